@@ -13,47 +13,47 @@ namespace vlt::import {
 
 namespace {
 
-// Every key the layout writes, groups' and entries' alike, and whether it holds a text.
-struct LayoutKey {
-    std::u16string_view name;
-    bool text;
+// Every key the layout writes, groups' and entries' alike.
+constexpr std::u16string_view kLayoutKeys[] = {
+    u"entrytype",
+    u"groupid",
+    u"depth",
+    u"name",
+    u"icon",
+    u"id",
+    u"groupname",
+    u"account",
+    u"user",
+    u"password",
+    u"url",
+    u"comment",
+    u"expires",
+    u"customforeground",
+    u"foregroundcolor",
+    u"custombackground",
+    u"backgroundcolor",
+    u"creationdate",
+    u"accessdate",
+    u"modificationdate",
+    u"expirationdate",
 };
-constexpr LayoutKey kLayoutKeys[] = {
-    {u"entrytype", false},
-    {u"groupid", false},
-    {u"depth", false},
-    {u"name", true},
-    {u"icon", false},
-    {u"id", false},
-    {u"groupname", true},
-    {u"account", true},
-    {u"user", true},
-    {u"password", true},
-    {u"url", true},
-    {u"comment", true},
-    {u"expires", false},
-    {u"customforeground", false},
-    {u"foregroundcolor", false},
-    {u"custombackground", false},
-    {u"backgroundcolor", false},
-    {u"creationdate", false},
-    {u"accessdate", false},
-    {u"modificationdate", false},
-    {u"expirationdate", false},
-};
+constexpr std::u16string_view kComment = u"comment";
+constexpr std::u16string_view kExpires = u"expires";
 
-// The keys of the layout one section has set so far, by their place in kLayoutKeys.
+// The keys of the layout one record has set so far, by their place in kLayoutKeys.
 using SeenKeys = std::bitset<std::size(kLayoutKeys)>;
 
 // The place of a key in kLayoutKeys, or none.
-std::optional<std::size_t> layoutKey(std::u16string_view key) {
+constexpr std::optional<std::size_t> layoutKey(std::u16string_view key) {
     for (std::size_t k = 0; k < std::size(kLayoutKeys); ++k) {
-        if (kLayoutKeys[k].name == key) {
+        if (kLayoutKeys[k] == key) {
             return k;
         }
     }
     return std::nullopt;
 }
+
+constexpr std::size_t kExpiresKey = *layoutKey(kExpires);
 
 // The lines of the file, CR, LF and CR LF alike ending one, with the exporter's section lines.
 class ExportedLines {
@@ -61,25 +61,27 @@ class ExportedLines {
     explicit ExportedLines(std::u16string_view text)
         : text_(text),
           lines_(readIniLines(
-              text, IniSyntax{IniSyntax::LineEnds::CrOrLf, IniSyntax::SectionClose::AtLineEnd})) {}
+              text, IniSyntax{IniSyntax::LineEnds::CrOrLf, IniSyntax::SectionClose::AtLineEnd})),
+          startsRecord_(lines_.size()) {
+        // From the end backwards: whether the next line that is neither blank nor a comment
+        // sets a key of the layout, or no such line follows.
+        bool keyFollows = true;
+        for (std::size_t i = lines_.size(); i-- > 0;) {
+            if (isSection(i)) {
+                startsRecord_[i] = keyFollows;
+            }
+            if (!isFiller(i)) {
+                keyFollows = layoutKey(key(i)).has_value();
+            }
+        }
+    }
 
     std::size_t size() const { return lines_.size(); }
     bool isSection(std::size_t i) const { return lines_[i].kind == IniLineKind::Section; }
-    bool isFiller(std::size_t i) const {
-        return lines_[i].kind == IniLineKind::Blank || lines_[i].kind == IniLineKind::Comment;
-    }
+    bool startsRecord(std::size_t i) const { return startsRecord_[i]; }
     // The key of a key line in lower case, "" for any other line.
     std::u16string key(std::size_t i) const {
         return lines_[i].kind == IniLineKind::Entry ? lowerAscii(lines_[i].name) : std::u16string();
-    }
-    // A section line that starts a record: a key line or the end of the file follows it.
-    bool startsRecord(std::size_t i) const {
-        return isSection(i) && (i + 1 == size() || lines_[i + 1].kind == IniLineKind::Entry);
-    }
-    // A line that sets a key of the layout which the section has not set yet.
-    bool setsUnseenKey(std::size_t i, const SeenKeys& seen) const {
-        const std::optional<std::size_t> k = layoutKey(key(i));
-        return k && !seen.test(*k);
     }
     // The text from `from` to the end of line `last`'s text, line ends included.
     std::u16string_view span(std::size_t from, std::size_t last) const {
@@ -90,26 +92,25 @@ class ExportedLines {
         const IniLine<char16_t>& line = lines_[i];
         return line.offset + line.text.size() - line.value.size() + (line.value.starts_with(u' '));
     }
-
-    // The last line of the text value on line i: the line before one that sets a key the
-    // section has not set yet, or else before the next record, less the filler lines there.
-    std::size_t valueEnd(std::size_t i, const SeenKeys& seen) const {
-        std::size_t j = i + 1;
-        while (j < size() && !startsRecord(j) && !setsUnseenKey(j, seen)) {
-            ++j;
+    // The last line of the comment on line i: the line before the next "Expires" key line, or
+    // line i itself when the next record starts (or the file ends) first.
+    std::size_t commentEnd(std::size_t i) const {
+        for (std::size_t j = i + 1; j < size() && !startsRecord(j); ++j) {
+            if (key(j) == kExpires) {
+                return j - 1;
+            }
         }
-        if (j < size() && !startsRecord(j)) {
-            return j - 1;
-        }
-        while (j - 1 > i && isFiller(j - 1)) {
-            --j;
-        }
-        return j - 1;
+        return i;
     }
 
   private:
+    bool isFiller(std::size_t i) const {
+        return lines_[i].kind == IniLineKind::Blank || lines_[i].kind == IniLineKind::Comment;
+    }
+
     std::u16string_view text_;
     std::vector<IniLine<char16_t>> lines_;
+    std::vector<bool> startsRecord_;
 };
 
 }  // namespace
@@ -137,24 +138,23 @@ std::int32_t IniSection::number(std::u16string_view key) const {
 std::vector<IniSection> readIniSections(std::u16string_view text) {
     const ExportedLines lines(text);
     std::vector<IniSection> sections;
+    IniSection* record = nullptr;  // none before the first record and in a foreign section
     SeenKeys seen;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines.isSection(i)) {
-            sections.emplace_back();
+            record = lines.startsRecord(i) ? &sections.emplace_back() : nullptr;
             seen.reset();
             continue;
         }
         std::u16string key = lines.key(i);
-        if (sections.empty() || key.empty()) {
+        const std::optional<std::size_t> k = layoutKey(key);
+        if (record == nullptr || !k || seen.test(*k)) {
             continue;
         }
-        const std::optional<std::size_t> k = layoutKey(key);
-        if (k) {
-            seen.set(*k);
-        }
-        const std::size_t from = lines.valueStart(i);
-        const std::size_t last = k && kLayoutKeys[*k].text ? lines.valueEnd(i, seen) : i;
-        sections.back().keys.emplace_back(std::move(key), lines.span(from, last));
+        seen.set(*k);
+        const bool runsOn = key == kComment && !seen.test(kExpiresKey);
+        const std::size_t last = runsOn ? lines.commentEnd(i) : i;
+        record->keys.emplace_back(std::move(key), lines.span(lines.valueStart(i), last));
         i = last;
     }
     return sections;
