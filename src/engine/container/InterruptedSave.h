@@ -3,8 +3,11 @@
 // place: where the rescue copies go when they cannot lie beside the file, and offering such a
 // copy when the file it belongs to cannot be opened.
 
+#include <sys/stat.h>
+
 #include <string>
 
+#include "engine/container/RescueCopy.h"
 #include "engine/vault/Engine.h"
 
 namespace vlt {
@@ -13,15 +16,23 @@ namespace vlt {
 // "Config.ini" is in, ending in "/"; "" when the engine was given none.
 std::string RescueDataFolder(const Engine& engine);
 
-// The whole copy an interrupted save left of the file at `path`, "" when there is none.
-std::u16string RescueCopyOf(const Engine& engine, const std::u16string& path);
+// The whole copy an interrupted save left of the file at `path`, open; its path is "" when there
+// is none.
+FoundCopy RescueCopyOf(const Engine& engine, const std::u16string& path);
 
-// Why a copy is offered: the file itself is damaged, or the password typed does not open the
-// file but does open the copy.
-enum class CopyOffer { DamagedFile, OpensWithPassword };
+// True when the copy's time fits an interrupted rewrite of the file: made no later than the
+// file's last change and at most 10 minutes before it. A copy older than that was left before
+// the file was saved whole again, and may hold a vault long out of date.
+bool FitsInterruptedRewrite(const struct stat& copy, const struct stat& file);
 
-// Says when the save that left `copy` was made and where the copy lies, and asks whether to open
-// it instead of its file: true when the user wants it.
-bool OfferRescueCopy(Engine& engine, const std::u16string& copy, CopyOffer why);
+// Why a copy is offered: the file itself is damaged, or it was left incomplete by the rewrite (it
+// does not open with the password typed, while the copy the rewrite made does).
+enum class CopyOffer { DamagedFile, IncompleteFile };
+
+// Says when the save that left the copy at `copyPath` was made, when the file last changed and
+// where the copy lies, and asks whether to open the copy instead of its file: true when the user
+// wants it.
+bool OfferRescueCopy(Engine& engine, const std::u16string& copyPath, const struct stat& copy,
+                     const struct stat& file, CopyOffer why);
 
 }  // namespace vlt
