@@ -8,15 +8,18 @@
 
 namespace vlt {
 
-// Why the file at path may not be loaded, "" when it may: only a regular file owned by this user
-// (or root) that no one else (group or others) can write is, in folders of which the same holds
-// (or that have the sticky bit), links followed: so that no other user can slip code into the
-// program by changing the file or a folder on its way.
-std::u16string pluginFileRefusal(const std::string& path);
-// dlopen(RTLD_NOW | RTLD_LOCAL); null on failure, with dlopen's reason in *error when given. The
-// fault handler the library installed as it was loaded goes to *faultHandler when given; the
-// host's own stays on top either way.
-void* openPluginLibrary(const std::string& path, std::string* error = nullptr,
+// Opens the plugin file at `path` for loading, or returns -1 with the reason in `refusal`. Only a
+// complete shared library of this machine is opened (see ElfImage.h), and only a regular file
+// that no other user could have changed: owned by this user (or root), writable by no one else
+// (group or others, by its mode or its access list), in folders of which the same holds (or that
+// have the sticky bit), links followed where no other user could have replaced them. The checks
+// are made again on the open descriptor, so the file loaded from it is the file checked.
+int openPluginFile(const std::string& path, std::u16string& refusal);
+// dlopen(RTLD_NOW | RTLD_LOCAL) of the open library file `fd` (which stays the caller's to
+// close); null on failure, with dlopen's reason in *error when given, naming the file as `path`.
+// The fault handler the library installed as it was loaded goes to *faultHandler when given;
+// the host's own stays on top either way.
+void* openPluginLibrary(int fd, const std::string& path, std::string* error = nullptr,
                         PluginFaultHandler* faultHandler = nullptr);
 void closePluginLibrary(void* handle);
 // The export, or null when it is missing or the library is not open.
