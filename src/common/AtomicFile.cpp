@@ -407,6 +407,9 @@ int copyToNewFile(const std::string& from, const std::string& to, const FileWrit
         std::vector<std::uint8_t> chunk(kBufferSize);
         AtomicFile out(to, writer, source.st_mode & 0600);
         out.createNewOnly();
+        if (writer.creatingNew) {
+            writer.creatingNew(to);
+        }
         if (out.open()) {
             for (;;) {
                 const ssize_t n = ::read(in, chunk.data(), chunk.size());
