@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "QtUtf16.h"
+#include "SecretMimeData.h"
 #include "ToolWindow.h"
 
 extern const unsigned char kDiceboxIcon[1150];
@@ -167,8 +168,9 @@ void DiceboxWindow::CreatePassword() {
 }
 
 void DiceboxWindow::copyPassword() {
-    // The tool leaves the clipboard as it is afterwards, as the user expects of a copy.
-    QGuiApplication::clipboard()->setText(password_->text());
+    // Marked as a secret like the program's own copies; the tool leaves the clipboard as it is
+    // afterwards, as the user expects of a copy.
+    QGuiApplication::clipboard()->setMimeData(secretMimeData(password_->text()).release());
     tools::showMessage(this, QMessageBox::Information, QStringLiteral("Information"),
                        QStringLiteral("The password was copied to clipboard."));
 }

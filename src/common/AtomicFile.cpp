@@ -44,9 +44,9 @@ bool followLinks(std::string path, std::string& real) {
     return false;
 }
 
-// Gives a new file the owner, group and mode of the file it replaces. 0, or the error number
-// (EPERM when this user may not give that owner or group away).
-int takeOver(int fd, const struct stat& existing) {
+// Gives a new file the owner and group of the file it replaces, and of its mode the bits in
+// `kept`. 0, or the error number (EPERM when this user may not give that owner or group away).
+int takeOver(int fd, const struct stat& existing, mode_t kept) {
     struct stat created {};
     if (::fstat(fd, &created) != 0) {
         return errno;
@@ -56,7 +56,7 @@ int takeOver(int fd, const struct stat& existing) {
         return errno;
     }
     // After fchown, which clears the set-user and set-group bits.
-    return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
+    return ::fchmod(fd, existing.st_mode & kept) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -93,8 +93,11 @@ bool AtomicFile::resolveTarget(bool& exists, struct stat& existing) {
     // (a link, a FIFO, a file someone else planted) is never opened nor followed.
     if (renameOnly_ || newOnly_) {
         exists = false;
-        if (::lstat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-            return fail(EISDIR);
+        if (::lstat(target_.c_str(), &existing) == 0) {
+            if (S_ISDIR(existing.st_mode)) {
+                return fail(EISDIR);
+            }
+            exists = keepOwner_ && S_ISREG(existing.st_mode);
         }
         return true;
     }
@@ -154,9 +157,7 @@ bool AtomicFile::open() {
     int result = errno;
     if (fd_ >= 0) {
         method_ = temp_.empty() ? Method::Unnamed : Method::Named;
-        result = exists && !renameOnly_ && !newFileModeAlways_
-                     ? takeOver(fd_, existing)
-                     : (::fchmod(fd_, mode_) == 0 ? 0 : errno);
+        result = givePermissions(exists, existing);
         if (result == 0) {
             return true;
         }
@@ -167,6 +168,21 @@ bool AtomicFile::open() {
         return openInPlace();
     }
     return fail(result);
+}
+
+// The new file's owner, group and mode: those of the file it replaces where they are kept, else
+// the new-file mode. 0, or the error number.
+int AtomicFile::givePermissions(bool exists, const struct stat& existing) {
+    if (exists && renameOnly_) {
+        // Others never get write access to a file of the program's own; where the owner cannot
+        // be given (another user's file, to an ordinary user), the file is this user's own.
+        if (takeOver(fd_, existing, 0755) == 0) {
+            return 0;
+        }
+    } else if (exists && !newFileModeAlways_) {
+        return takeOver(fd_, existing, 07777);
+    }
+    return ::fchmod(fd_, mode_) == 0 ? 0 : errno;
 }
 
 bool AtomicFile::openInPlace() {
@@ -391,6 +407,9 @@ int copyToNewFile(const std::string& from, const std::string& to, const FileWrit
         std::vector<std::uint8_t> chunk(kBufferSize);
         AtomicFile out(to, writer, source.st_mode & 0600);
         out.createNewOnly();
+        if (writer.creatingNew) {
+            writer.creatingNew(to);
+        }
         if (out.open()) {
             for (;;) {
                 const ssize_t n = ::read(in, chunk.data(), chunk.size());

@@ -54,6 +54,10 @@ class AtomicFile {
     // given the new-file mode, never rewritten in place; a link at its name is replaced, not
     // followed.
     void replaceByRenameOnly() { renameOnly_ = true; }
+    // With replaceByRenameOnly, for a file its user may share, such as the settings: a regular
+    // file at the name (not a link) passes its owner and group to the new file, and its mode
+    // without group or other write. Where this user may not give them, the new-file mode.
+    void keepOwnerOfRegularFile() { keepOwner_ = true; }
     // For a file that must be new, such as a backup copy: it is renamed into a free name only,
     // never over anything; commit() fails with EEXIST when something (a link included) lies
     // there by then. The file gets the new-file mode.
@@ -93,6 +97,7 @@ class AtomicFile {
 
     bool resolveTarget(bool& exists, struct stat& existing);
     bool openInPlace();
+    int givePermissions(bool exists, const struct stat& existing);
     bool fail(int error);
     bool reserve(std::size_t size);
     bool flushBuffer();
@@ -112,6 +117,7 @@ class AtomicFile {
     int error_ = 0;
     bool damaged_ = false;
     bool renameOnly_ = false;
+    bool keepOwner_ = false;
     bool newOnly_ = false;
     bool newFileModeAlways_ = false;
     bool followDangling_ = false;

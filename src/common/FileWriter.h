@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace vlt {
 
@@ -16,6 +17,9 @@ struct FileWriter {
     // Tests fail or slow a rewrite in place here: asked before each piece written over the
     // target, with the bytes rewritten so far; 0 lets the piece through, an error number fails it.
     std::function<int(std::size_t rewritten)> rewriteFault;
+    // Tests race a new file here: told the name a file that must be new (a backup copy) is about
+    // to be made at, after that name was found free and before anything is made there.
+    std::function<void(const std::string& path)> creatingNew;
     // Off, files are written as filesystems without unnamed temporary files need: through named
     // temporary files.
     bool unnamedTemporaries = true;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -282,6 +283,11 @@ TEST_F(FreshTools, WhatTheUserCopiedSurvivesTheToolsWipingTheirFields) {
     answerNextMessage();
     generator->findChild<QPushButton*>(QStringLiteral("copy"))->click();
     EXPECT_EQ(clipboardText(), generated);
+    // Marked as the program's own copies are, so that clipboard managers keep no history of it.
+    ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
+        QByteArrayLiteral("secret"));
     generator->findChild<QPushButton*>(QStringLiteral("create"))->click();
     EXPECT_NE(password->text().toStdU16String(), generated);
     EXPECT_EQ(clipboardText(), generated);

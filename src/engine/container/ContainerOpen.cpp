@@ -267,13 +267,14 @@ bool checkPassword(Reading& r, FlowObserver& observer) {
         }
         // A wrong password is no damage. But a rewrite cut short leaves the new header before
         // the old records, which fails only this check: when the copy that rewrite made opens
-        // with this password, the file is incomplete, not locked with another one. A copy older
-        // than such a rewrite may hold a vault long replaced, and is never offered here.
+        // with this password, the file is incomplete, not locked with another one. Any other
+        // copy, older or left by another save, may hold a vault long replaced, and is never
+        // offered here.
         FoundCopy copy;
         if (r.original == nullptr) {
             copy = RescueCopyOf(r.engine, r.path);
         }
-        if (!copy.path.empty() && FitsInterruptedRewrite(copy.file.info(), r.file.info())) {
+        if (!copy.path.empty() && FitsInterruptedRewrite(copy.file, r.file.info(), r.head)) {
             const int copied = r.readCopy(copy, &r.password);
             if (copied == 1) {
                 return r.stop(1);

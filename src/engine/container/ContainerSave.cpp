@@ -22,6 +22,8 @@ namespace vlt {
 namespace {
 
 constexpr char16_t kLocked[] = u"The file is locked and could not be created/modified.";
+constexpr char16_t kNoSpace[] =
+    u"There is not enough free space to save the file. The file was left unchanged.";
 constexpr char16_t kDamaged[] =
     u"The file could not be written completely and may be damaged. The vault is still open: save "
     u"it under another name with 'Save As' before you close it.";
@@ -139,6 +141,13 @@ bool mayReplace(Engine& engine, const std::u16string& path, SaveMode mode) {
     return true;
 }
 
+// Why a save that left the file as it was failed, with the system's reason: a full disk or quota
+// is no lock, and the user can free space and save again.
+std::u16string unchangedReason(const AtomicFile& out) {
+    const bool full = out.error() == ENOSPC || out.error() == EDQUOT;
+    return withReason(full ? kNoSpace : kLocked, out.errorText());
+}
+
 // Everything is written to a temporary file beside the target and renamed over it only when
 // complete, so a failure at any step leaves the previous container whole. A file that must be
 // rewritten in place gets a rescue copy first, so that a crash leaves one whole copy there.
@@ -147,7 +156,7 @@ bool createOutput(Engine& engine, AtomicFile& out) {
     KeepRescueCopy(out, RescueDataFolder(engine), engine.writer);
     if (!out.open()) {
         engine.log.Trace(u"Error creating output file, IsFile retn 0", kSaveProc);
-        engine.desktop.Message(u"Error", withReason(kLocked, out.errorText()), MessageIcon::Error);
+        engine.desktop.Message(u"Error", unchangedReason(out), MessageIcon::Error);
         return false;
     }
     engine.log.Trace(u"Output file created successfully, FileOutH=1", kSaveProc);
@@ -229,7 +238,8 @@ int writeContainerFile(Engine& engine, const std::u16string& path, const SecureT
         out.abandon();
         trace(u"Error writing output file, returning");
         engine.desktop.Message(
-            u"Error", withReason(out.targetDamaged() ? kDamaged : kLocked, out.errorText()),
+            u"Error",
+            out.targetDamaged() ? withReason(kDamaged, out.errorText()) : unchangedReason(out),
             MessageIcon::Error);
         return 0;
     }

@@ -1,5 +1,8 @@
 #include "engine/container/InterruptedSave.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/Folders.h"
 #include "common/Utf.h"
 #include "engine/text/DateText.h"
@@ -34,10 +37,17 @@ FoundCopy RescueCopyOf(const Engine& engine, const std::u16string& path) {
     return FindRescueCopy(toUtf8(path), RescueDataFolder(engine));
 }
 
-bool FitsInterruptedRewrite(const struct stat& copy, const struct stat& file) {
+bool FitsInterruptedRewrite(const FileSource& copy, const struct stat& file,
+                            std::span<const std::uint8_t, kHeaderSize> fileHead) {
     const timespec latest{file.st_mtim.tv_sec, file.st_mtim.tv_nsec};
     const timespec earliest{file.st_mtim.tv_sec - kRewriteWindow, file.st_mtim.tv_nsec};
-    return notLater(copy.st_mtim, latest) && notLater(earliest, copy.st_mtim);
+    const timespec& copied = copy.info().st_mtim;
+    if (!notLater(copied, latest) || !notLater(earliest, copied)) {
+        return false;
+    }
+    std::array<std::uint8_t, kHeaderSize> copyHead{};
+    return copy.readAt(0, copyHead.data(), copyHead.size()) &&
+           std::equal(copyHead.begin(), copyHead.end(), fileHead.begin());
 }
 
 bool OfferRescueCopy(Engine& engine, const std::u16string& copyPath, const struct stat& copy,

@@ -233,9 +233,10 @@ bool IniFile::save(const std::string& path, const FileWriter& writer) {
         bytes += "\r\n";
     }
     // The program's own file: a link or anything else at its name is replaced, never written
-    // through, and the file is owner-only.
+    // through. Rewritten by root for another user (sudo keeps their home), it stays theirs.
     AtomicFile file(path, writer, 0600);
     file.replaceByRenameOnly();
+    file.keepOwnerOfRegularFile();
     const bool written = file.open() && file.write(bytes.data(), bytes.size()) && file.commit();
     wipeString(bytes);
     if (written) {

@@ -54,10 +54,11 @@ class IniFile {
 
     // True when the document differs from the file it was read from, or was never read.
     bool changed() const { return changed_; }
-    // Writes the document when it changed: as a new owner-only file renamed over the old one (a
-    // link at the name is replaced, never written through), CR LF line ends. A document not read
-    // from a file starts with the byte-order mark and an empty line. False when the file could not
-    // be written; it is then untouched.
+    // Writes the document when it changed: as a new file renamed over the old one (a link at the
+    // name is replaced, never written through), CR LF line ends. It keeps a regular file's owner
+    // and group, and its mode without group or other write; it is otherwise owner-only. A document
+    // not read from a file starts with the byte-order mark and an empty line. False when the file
+    // could not be written; it is then untouched.
     bool save(const std::string& path, const FileWriter& writer);
 
   private:

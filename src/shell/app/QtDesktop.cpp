@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QStringList>
+#include <memory>
 
+#include "SecretMimeData.h"
 #include "engine/text/LinkFinder.h"
 #include "shell/app/Prompter.h"
 #include "shell/app/QtText.h"
@@ -211,12 +213,9 @@ std::u16string QtDesktop::PathRequester(std::u16string_view text) {
 }
 
 void QtDesktop::SetClipboardText(std::u16string_view text) {
-    auto* data = new QMimeData;
-    data->setText(qs(text));
-    // Clipboard managers that honour the hint keep no history of the copy.
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
-    clipboardCopy_ = data;
-    QGuiApplication::clipboard()->setMimeData(data);
+    std::unique_ptr<QMimeData> data = secretMimeData(qs(text));
+    clipboardCopy_ = data.get();
+    QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
 bool QtDesktop::ClipboardHoldsOwnText() {

@@ -53,9 +53,10 @@ TEST_F(ContainerFlow, ABackupThatCannotBeWrittenAsksBeforeSaving) {
 }
 
 // A backup is always a new file. In a folder others may write, another user can put links at
-// the next backup names: a name taken beforehand is passed over, and one taken while the copy is
-// made is left as it is; the backup goes to a free name, never through a link, owner-only like
-// the vault whatever the umask. Where every name is taken, the backup fails and the save asks.
+// the next backup names: a name taken beforehand is passed over, and one taken after it was found
+// free, before the copy is made there, is left as it is; the backup goes to a free name, never
+// through a link, owner-only like the vault whatever the umask. Where every name is taken, the
+// backup fails and the save asks.
 TEST_F(ContainerFlow, ABackupIsAlwaysANewFileNeverWrittenThroughALink) {
     const mode_t umaskBefore = ::umask(022);
     engine.settings.Main.AutoBackupBeforeMod = 1;
@@ -69,27 +70,25 @@ TEST_F(ContainerFlow, ABackupIsAlwaysANewFileNeverWrittenThroughALink) {
     auto name = [&](int copy) { return toUtf8(BackupPath(path("v.vlt"), kNow, copy)); };
     auto plant = [&](int copy) { std::filesystem::create_symlink(victim, name(copy)); };
     plant(1);
-    bool planted = false;
-    engine.writer.writeFault = [&](std::size_t) {
-        if (!planted) {
-            planted = true;
-            plant(2);  // while the copy to that name is being made
+    std::vector<std::string> raced;
+    engine.writer.creatingNew = [&](const std::string& to) {
+        if (raced.empty()) {
+            std::filesystem::create_symlink(victim, to);
         }
-        return 0;
+        raced.push_back(to);
     };
     ASSERT_EQ(SaveContainer(engine), 1);
-    EXPECT_TRUE(planted);
+    EXPECT_EQ(raced, (std::vector<std::string>{name(2), name(3)}));
+    EXPECT_TRUE(test::readFile(victim) == "someone's own");
     EXPECT_TRUE(test::readFile(name(3)) == vault);
     EXPECT_EQ(modeOf(name(3)), 0600u);
 
     // Every name taken as it is tried: no backup, and the save asks before it goes on.
     const std::string saved = test::readFile(dir.file("v.vlt"));
     int taken = 3;
-    engine.writer.writeFault = [&](std::size_t written) {
-        if (written == 0) {
-            plant(++taken);
-        }
-        return 0;
+    engine.writer.creatingNew = [&](const std::string& to) {
+        EXPECT_EQ(to, name(++taken));
+        std::filesystem::create_symlink(victim, to);
     };
     desktop.yesNoAnswers = {false};
     EXPECT_EQ(SaveContainer(engine), 0);

@@ -27,6 +27,8 @@ inline const std::u16string kWrongPassword =
     u"again.";
 inline const std::u16string kNotValid = u"This file is not a valid VLT 4.0 container.";
 inline const std::u16string kLocked = u"The file is locked and could not be created/modified.";
+inline const std::u16string kNoSpace =
+    u"There is not enough free space to save the file. The file was left unchanged.";
 
 inline std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;

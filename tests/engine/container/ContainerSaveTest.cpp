@@ -58,7 +58,8 @@ TEST_F(ContainerFlow, AFailedSaveAsLeavesTheVaultWithTheFileThatHoldsIt) {
         desktop.passwordAnswers.push_back(u"other");
         desktop.saveFileAnswers.push_back(path(name));
         EXPECT_EQ(SaveContainerAs(engine, u"", kSaveAs), 0);
-        EXPECT_EQ(desktop.lastMessage()->text.rfind(kLocked, 0), 0u);
+        EXPECT_EQ(desktop.lastMessage()->text.rfind(name == "full.vlt" ? kNoSpace : kLocked, 0),
+                  0u);
         EXPECT_FALSE(std::filesystem::exists(dir.file(name)));
         EXPECT_TRUE(engine.ContainerPath == path("held.vlt"));
         EXPECT_TRUE(engine.ContainerPassword.view() == u"pw");
@@ -116,18 +117,60 @@ TEST_F(ContainerFlow, NewContainersAreOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(ContainerFlow, AFailedSaveLeavesThePreviousContainerWhole) {
+// A full disk or quota can stop a save at every step that writes: the temporary file, the backup
+// copy (the save then asks before it goes on), and in an in-place save the rescue copy made first
+// and the rewrite's first piece. Each time the file stays whole, nothing half-written is left
+// beside it, and the user is told that the space ran out and the file was left unchanged, with
+// the system's reason on a second line: no talk of a lock.
+TEST_F(ContainerFlow, AFullDiskLeavesTheFileUnchangedAndSaysSo) {
     saveAs(test::SampleVault({5000}), "safe.vlt", u"pw");
-    const std::string before = test::readFile(dir.file("safe.vlt"));
+    const std::string safe = dir.file("safe.vlt");
+    const std::string before = test::readFile(safe);
     engine.vault.Entries.at(0).Password = u"changed";
     engine.settings.Main.AutoBackupBeforeMod = 0;
-    engine.writer.writeFault = [](std::size_t written) { return written < 200 ? 0 : ENOSPC; };
-    EXPECT_EQ(SaveContainer(engine), 0);
-    // The system's reason on a second line says what to fix.
-    EXPECT_TRUE(desktop.lastMessage()->text == kLocked + u"\r\nNo space left on device");
-    EXPECT_EQ(test::readFile(dir.file("safe.vlt")), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    EXPECT_EQ(desktop.progressOpen, 0);
+    auto saveFails = [&](int error, std::size_t filesLeft) {
+        EXPECT_EQ(SaveContainer(engine), 0);
+        ASSERT_NE(desktop.lastMessage(), nullptr);
+        EXPECT_EQ(toUtf8(desktop.lastMessage()->text),
+                  toUtf8(kNoSpace) + "\r\n" +
+                      (error == ENOSPC ? "No space left on device" : "Disk quota exceeded"));
+        EXPECT_EQ(test::readFile(safe), before);
+        EXPECT_EQ(test::filesIn(dir.path()), filesLeft);
+        EXPECT_EQ(desktop.progressOpen, 0);
+    };
+    for (const int error : {ENOSPC, EDQUOT}) {
+        SCOPED_TRACE(error);
+        engine.writer.writeFault = [error](std::size_t written) {
+            return written < 200 ? 0 : error;
+        };
+        saveFails(error, 1);
+    }
+    engine.settings.Main.AutoBackupBeforeMod = 1;
+    engine.writer.writeFault = [](std::size_t) { return ENOSPC; };
+    desktop.yesNoAnswers = {true};
+    saveFails(ENOSPC, 1);
+    EXPECT_TRUE(desktop.yesNoAnswers.empty());  // the backup failed first, and the save asked
+    engine.settings.Main.AutoBackupBeforeMod = 0;
+
+    // A second name makes the save rewrite the file in place, after making its rescue copy: the
+    // first file written after the container's own bytes.
+    ASSERT_EQ(::link(safe.c_str(), dir.file("second.vlt").c_str()), 0);
+    bool containerWritten = false;
+    engine.writer.writeFault = [&containerWritten](std::size_t written) {
+        containerWritten = containerWritten || written > 0;
+        return containerWritten && written == 0 ? ENOSPC : 0;
+    };
+    saveFails(ENOSPC, 2);
+    EXPECT_TRUE(containerWritten);
+    engine.writer.writeFault = nullptr;
+    engine.writer.rewriteFault = [](std::size_t) { return EDQUOT; };
+    saveFails(EDQUOT, 3);  // the copy stays, as after any failed rewrite, until a save succeeds
+    engine.writer.rewriteFault = nullptr;
+    ASSERT_EQ(SaveContainer(engine), 1);
+    EXPECT_EQ(test::filesIn(dir.path()), 2u);
+    Vault changed = test::SampleVault({5000});
+    changed.Entries.at(0).Password = u"changed";
+    expectOpensWhole(path("second.vlt"), u"pw", changed);
 }
 
 TEST_F(ContainerFlow, AnInPlaceSaveThatFailsSaysTheFileMayBeDamagedAndKeepsItsCopy) {

@@ -27,11 +27,12 @@ namespace {
 // rewrite began. Every kind of damage offers the copy, dated, with the file's own last change,
 // whatever their times; No gives the refusal as before, Yes opens the copy's vault as the file's
 // own, and only a save over the file itself removes the copy. A file failing only the password
-// check, changed a little after its copy was made, was left incomplete by the rewrite: it is
-// offered the copy that opens with the password typed, which then opens without asking again.
+// check, beginning as its copy does and changed a little after it was made, was left incomplete
+// by the rewrite: it is offered the copy that opens with the password typed, which then opens
+// without asking again.
 TEST_F(ContainerFlow, ADamagedFileOffersTheCopyAnInterruptedSaveLeft) {
     test::RawContainer copy;
-    const Vault rescued = test::SampleVault({7});
+    const Vault rescued = test::SampleVault({1, 40});  // the damaged files' own header
     copy.addVault(rescued);
     const std::string target = dir.file("bad.vlt");
     const std::string copyPath = dir.file(".bad.vlt.rescue");
@@ -145,78 +146,97 @@ TEST_F(ContainerFlow, ACopyLikeTheFileItselfIsNotOffered) {
     EXPECT_EQ(toUtf8(desktop.messages[1].text), toUtf8(kWrongPassword));
 }
 
-// A copy is offered on a wrong password only where its time fits an interrupted rewrite of the
-// file: made no later than the file's last change and at most 10 minutes before it. A copy left
-// long before, by a save interrupted before the password was changed and the file saved whole
-// again, holds a vault long replaced: its old password is then a wrong password, nothing is
-// offered, and the file stays as it is.
-TEST_F(ContainerFlow, AWrongPasswordOffersOnlyACopyTheFilesLastRewriteLeft) {
-    const Vault older = test::SampleVault({7});
+// A copy is offered on a wrong password only where the file may be what a rewrite from it left:
+// the rewrite writes the copy over the file from its start, so the file begins with the copy's
+// header, random vectors and all, and the copy was made no later than the file's last change and
+// at most 10 minutes before it. A whole vault saved a few minutes after a copy made under another
+// password is no such file, nor is one whose copy is older than that: the copy's password is
+// then a wrong password, nothing is offered, and the file stays as it is.
+TEST_F(ContainerFlow, AWrongPasswordOffersOnlyTheCopyOfTheFilesOwnCutShortRewrite) {
+    const Vault rewritten = test::SampleVault({7});
     const Vault newer = test::SampleVault({7, 9});
-    saveAs(older, "older.vlt", u"old");
-    saveAs(newer, "k.vlt", u"new");
-    const std::string target = dir.file("k.vlt");
-    const std::string newBytes = test::readFile(target);
-    const std::string stale = test::readFile(dir.file("older.vlt"));
-    ASSERT_EQ(WriteRescueCopy(
-                  target, "",
-                  std::span(reinterpret_cast<const std::uint8_t*>(stale.data()), stale.size()),
-                  engine.writer),
-              0);
-    const std::string copy = dir.file(".k.vlt.rescue");
-    const std::time_t changed = kNow;
-    setWritten(target, changed);
-    CloseContainer(engine, kCloseWithoutAsking);
-
-    const std::pair<std::time_t, bool> cases[] = {
-        {changed - 30 * 86400, false}, {changed - 601, false}, {changed + 1, false},
-        {changed - 600, true},         {changed, true},
+    saveAs(rewritten, "copy.vlt", u"copy's");
+    saveAs(rewritten, "previous.vlt", u"file's");  // what the rewrite was writing over
+    saveAs(newer, "newer.vlt", u"file's");
+    const std::string copyBytes = test::readFile(dir.file("copy.vlt"));
+    const std::string previous = test::readFile(dir.file("previous.vlt"));
+    struct File {
+        const char* name;
+        std::string bytes;
+        bool torn;
     };
-    for (const auto& [copied, offered] : cases) {
-        SCOPED_TRACE(copied - changed);
-        setWritten(copy, copied);
-        desktop.messages.clear();
-        desktop.yesNoAnswers = {false};
-        EXPECT_EQ(open(path("k.vlt"), u"old"), 0);
-        if (offered) {
-            EXPECT_EQ(
-                desktop.messageTexts(),
-                (std::vector<std::u16string>{
-                    fromUtf8(copyOffer(copy, copied, changed, Offer::Incomplete)), kIncomplete}));
-        } else {
-            EXPECT_EQ(desktop.messageTexts(), std::vector<std::u16string>{kWrongPassword});
-            desktop.yesNoAnswers.clear();
+    const File files[] = {
+        {"whole newer vault", test::readFile(dir.file("newer.vlt")), false},
+        {"whole, the same records", previous, false},  // only the random header values differ
+        {"torn after the header", copyBytes.substr(0, kHeaderSize) + previous.substr(kHeaderSize),
+         true},
+    };
+    const std::string target = dir.file("k.vlt");
+    const std::string copy = dir.file(".k.vlt.rescue");
+    test::writeFile(copy, copyBytes);
+    CloseContainer(engine, kCloseWithoutAsking);
+    const std::time_t changed = kNow;
+    for (const auto& [name, bytes, torn] : files) {
+        SCOPED_TRACE(name);
+        test::writeFile(target, bytes);
+        setWritten(target, changed);
+        const std::pair<std::time_t, bool> cases[] = {
+            {changed - 30 * 86400, false},
+            {changed - 601, false},
+            {changed + 1, false},
+            {changed - 600, torn},
+            {changed - 540, torn},
+            {changed - 300, torn},
+            {changed, torn},
+        };
+        for (const auto& [copied, offered] : cases) {
+            SCOPED_TRACE(copied - changed);
+            setWritten(copy, copied);
+            desktop.messages.clear();
+            desktop.yesNoAnswers = {false};
+            EXPECT_EQ(open(path("k.vlt"), u"copy's"), 0);
+            if (offered) {
+                EXPECT_EQ(desktop.messageTexts(),
+                          (std::vector<std::u16string>{
+                              fromUtf8(copyOffer(copy, copied, changed, Offer::Incomplete)),
+                              kIncomplete}));
+            } else {
+                EXPECT_EQ(desktop.messageTexts(), std::vector<std::u16string>{kWrongPassword});
+                desktop.yesNoAnswers.clear();
+            }
+            EXPECT_TRUE(engine.vault.empty());
+            EXPECT_TRUE(test::readFile(target) == bytes);
+            EXPECT_TRUE(test::readFile(copy) == copyBytes);
         }
-        EXPECT_TRUE(engine.vault.empty());
-        EXPECT_TRUE(test::readFile(target) == newBytes);
-        EXPECT_TRUE(test::readFile(copy) == stale);
     }
 
-    // The file's own password opens the file, whatever copy lies beside it; Yes to an offer
-    // opens the copy as the file's own, without asking for the password again.
-    ASSERT_EQ(open(path("k.vlt"), u"new"), 1);
-    test::ExpectSameVault(newer, engine.vault);
+    // Yes to an offer opens the copy as the file's own, without asking for the password again;
+    // the whole file opens with its own password, whatever copy lies beside it.
     setWritten(copy, changed - 60);
-    CloseContainer(engine, kCloseWithoutAsking);
     desktop.passwordModes.clear();
     desktop.yesNoAnswers = {true};
-    ASSERT_EQ(open(path("k.vlt"), u"old"), 1);
+    ASSERT_EQ(open(path("k.vlt"), u"copy's"), 1);
     EXPECT_EQ(desktop.passwordModes.size(), 1u);
-    test::ExpectSameVault(older, engine.vault);
+    test::ExpectSameVault(rewritten, engine.vault);
     EXPECT_TRUE(engine.ContainerPath == path("k.vlt"));
-    EXPECT_TRUE(test::readFile(target) == newBytes);
+    EXPECT_TRUE(test::readFile(target) == files[2].bytes);
+    test::writeFile(target, files[0].bytes);
+    expectOpensWhole(path("k.vlt"), u"file's", newer);
 }
 
 // A copy that fails its own checks opens nothing: the password the file refused stays a wrong
 // password, no copy is offered, and neither the file, the copy nor the open vault changes.
 TEST_F(ContainerFlow, AWrongPasswordWhoseCopyIsDamagedIsAWrongPassword) {
-    saveAs(test::SampleVault({7}), "k.vlt", u"new");
-    const std::string target = dir.file("k.vlt");
-    const std::string fileBytes = test::readFile(target);
     test::RawContainer older;
     older.password = u"old";
     older.addVault(test::SampleVault({9}));
     const std::string whole = older.text();
+    // The file begins as the copy does, as after a rewrite cut short, and fails only "old".
+    const std::string target = dir.file("k.vlt");
+    test::RawContainer file = older;
+    file.password = u"new";
+    const std::string fileBytes = file.text();
+    test::writeFile(target, fileBytes);
     std::string flipped = whole;
     flipped[kHeaderSize + 8 + 3] ^= 0x01;
     const std::pair<const char*, std::string> copies[] = {

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "Fifo.h"
 #include "ScriptedDesktop.h"
 #include "TempDir.h"
 #include "engine/settings/ConfigFile.h"
+#include "engine/settings/RecentFiles.h"
 
 namespace vlt {
 namespace {
@@ -322,6 +324,93 @@ TEST(ConfigFile, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
     Settings read;
     ASSERT_EQ(ReadConfig(read, desktop, config, writer), kConfigRead);
     EXPECT_EQ(read.Main.CloseSendTray, 1);
+}
+
+// Run by root for another user (as sudo without -H, in that user's home), Exit and the recent
+// files list leave the settings files that user's own: a regular file at either name passes its
+// owner and group to the file that replaces it, and its mode without group or other write, so that
+// the user's next start reads it. A link there gives nothing: its file is root's, owner-only. An
+// ordinary user, who cannot give a file away, replaces root's file by an owner-only one of theirs.
+TEST(ConfigFile, SettingsFilesKeepTheOwnerAndModeOfTheFileTheyReplace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can write the settings files of another user";
+    }
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string home = dir.file("home");
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), test::kNobody, test::kNobody), 0);
+    const std::string config = home + "/Config.ini";
+    RecentFiles recent(home + "/Recent.ini");
+    const std::string theirs = "[Someone]\r\nElse = 1\r\n";
+    // Each case: the file at both names (its owner and mode, or a link to such a file), the
+    // owner and mode of the file that replaces it.
+    struct Case {
+        uid_t owner;
+        unsigned mode;
+        bool link;
+        uid_t newOwner;
+        unsigned newMode;
+    };
+    const Case cases[] = {
+        {test::kNobody, 0644, false, test::kNobody, 0644},
+        {test::kNobody, 0666, false, test::kNobody, 0644},
+        {test::kNobody, 0660, false, test::kNobody, 0640},
+        {test::kNobody, 0600, false, test::kNobody, 0600},
+        {test::kNobody, 0644, true, 0, 0600},
+        {0, 0644, false, 0, 0644},
+    };
+    const std::string linked = dir.file("linked.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.owner << (c.link ? " link " : " ") << std::oct << c.mode);
+        for (const std::string& file : {config, recent.recentPath()}) {
+            std::filesystem::remove(file);
+            const std::string& written = c.link ? linked : file;
+            test::writeFile(written, theirs);
+            ASSERT_EQ(::chown(written.c_str(), c.owner, c.owner), 0);
+            ASSERT_EQ(::chmod(written.c_str(), c.mode), 0);
+            if (c.link) {
+                std::filesystem::create_symlink(linked, file);
+            }
+        }
+        Settings settings = FactorySettings();
+        settings.Main.MainWinX = 40;
+        ASSERT_TRUE(WriteExitSettings(settings, config, writer));
+        recent.AddRecentFile(u"/home/u/a.vlt", 1, writer);
+        for (const std::string& file : {config, recent.recentPath()}) {
+            SCOPED_TRACE(file);
+            const struct stat info = test::statOf(file);
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_uid, c.newOwner);
+            EXPECT_EQ(info.st_gid, c.newOwner);
+            EXPECT_EQ(info.st_mode & 07777, c.newMode);
+            EXPECT_NE(test::readFile(file), theirs);
+        }
+        if (c.link) {
+            EXPECT_EQ(test::readFile(linked), theirs);
+        }
+    }
+
+    // Root's file in the user's folder: the user's own, owner-only, replaces it.
+    for (const std::string& file : {config, recent.recentPath()}) {
+        test::writeFile(file, theirs);
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    EXPECT_EQ(test::runAsOrdinaryUser([&] {
+                  Settings settings = FactorySettings();
+                  settings.Main.MainWinX = 40;
+                  recent.AddRecentFile(u"/home/u/a.vlt", 1, writer);
+                  return WriteExitSettings(settings, config, writer) ? 0 : 1;
+              }),
+              0);
+    for (const std::string& file : {config, recent.recentPath()}) {
+        SCOPED_TRACE(file);
+        const struct stat info = test::statOf(file);
+        EXPECT_EQ(info.st_uid, test::kNobody);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_NE(test::readFile(file), theirs);
+    }
 }
 
 // No settings file comes near 1 MiB. A larger one is unreadable, refused at once without being
