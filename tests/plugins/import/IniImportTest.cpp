@@ -56,7 +56,9 @@ TEST(IniImport, HandEditedFilesAndOddValues) {
         "EntryType = 2\n"
         "Name = skipped\n"
         "[ ]\n"
-        "EntryType = \t-1\n";
+        "EntryType = \t-1\n"
+        "[notes]\n"  // an empty section at the end holds no record
+        "; nothing yet\n";
     RecordingSink sink;
     ASSERT_EQ(ImportIni_ReadBytes(text, sink).Ok, 1);
     ASSERT_EQ(sink.groups.size(), 1u);
