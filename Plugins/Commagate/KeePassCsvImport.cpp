@@ -4,19 +4,15 @@
 #include "CsvRecords.h"
 #include "ImportFile.h"
 #include "ImportText.h"
-#include "common/Utf.h"
-#include "common/Windows1252.h"
+#include "common/TextFile.h"
 
 namespace vlt::import {
 
 std::u16string decodeKeePassCsv(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        return fromUtf8(bytes.substr(3));
-    }
     if (bytes.starts_with("\xFF\xFE")) {
         return fromUtf16Le(bytes.substr(2));
     }
-    return fromWindows1252(bytes);
+    return fromTextFile(bytes);
 }
 
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {

@@ -10,7 +10,8 @@
 
 namespace vlt::import {
 
-// The file's text: UTF-8 after EF BB BF, UTF-16LE after FF FE, otherwise Windows-1252.
+// The file's text: UTF-16LE after FF FE, otherwise as any text file a user brings in
+// (common/TextFile.h): UTF-8 after EF BB BF or when valid, else Windows-1252.
 std::u16string decodeKeePassCsv(std::string_view bytes);
 
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink);
