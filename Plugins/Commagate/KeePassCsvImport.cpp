@@ -8,6 +8,50 @@
 
 namespace vlt::import {
 
+namespace {
+
+// The file's records in one quoting, and how many of the file's lines hold records that are not
+// well-formed in it.
+struct Reading {
+    std::vector<CsvRecord> records;
+    std::size_t malformedLines = 0;
+};
+
+Reading readAs(std::u16string_view text, CsvQuoting quoting) {
+    Reading reading;
+    CsvRecords reader(text, quoting);
+    for (CsvRecord fields; reader.next(fields);) {
+        if (!reader.wellFormed()) {
+            reading.malformedLines += reader.lastLine() - reader.firstLine() + 1;
+        }
+        reading.records.push_back(std::move(fields));
+    }
+    return reading;
+}
+
+// The exporter escapes quotes and backslashes with backslashes; spreadsheets and most other
+// programs double quotes and leave backslashes alone. A file is read the way that leaves fewer
+// of its lines in malformed records, the backslash way when they tie: a file wholly in the
+// exporter's form is read in it whatever its texts hold, one wholly in standard CSV otherwise in
+// that. Where the two readings agree, the choice does not matter. Counting lines, not records,
+// keeps a reading that runs many records together into one from looking the better.
+std::vector<CsvRecord> readRecords(std::u16string_view text) {
+    Reading reading = readAs(text, CsvQuoting::Backslash);
+    if (reading.malformedLines == 0) {
+        return std::move(reading.records);
+    }
+    const std::size_t backslashMalformed = reading.malformedLines;
+    wipe(reading.records);
+    reading = readAs(text, CsvQuoting::Doubled);
+    if (reading.malformedLines < backslashMalformed) {
+        return std::move(reading.records);
+    }
+    wipe(reading.records);
+    return readAs(text, CsvQuoting::Backslash).records;
+}
+
+}  // namespace
+
 std::u16string decodeKeePassCsv(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) {
         return fromUtf16Le(bytes.substr(2));
@@ -18,7 +62,7 @@ std::u16string decodeKeePassCsv(std::string_view bytes) {
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     std::u16string text = decodeKeePassCsv(bytes);
     WipeOnExit wipeText(text);
-    std::vector<CsvRecord> records = splitCsv(text, CsvQuoting::Backslash);
+    std::vector<CsvRecord> records = readRecords(text);
     if (records.empty() || !csvHeaderIs(records[0], {u"account", u"login name", u"password",
                                                      u"web site", u"comments"})) {
         wipe(records);
