@@ -1,6 +1,8 @@
 #pragma once
 // The KeePass 1.x CSV reader: a header of five known columns, then one entry per record, all
-// under one new group "Imported entries".
+// under one new group "Imported entries". A file is read with the exporter's backslash escapes
+// or in standard CSV quoting, whichever fits it better; a record of fewer than five fields is
+// imported with the missing ones empty, and the closing message names its line.
 
 #include <string>
 #include <string_view>

@@ -229,6 +229,43 @@ TEST(KeePassCsvImport, EachFileIsReadInTheQuotingItIsWrittenIn) {
     }
 }
 
+TEST(KeePassCsvImport, IncompleteRecordsAreImportedAndNamedByLine) {
+    const std::string header =
+        "\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\r\n";
+    const std::string whole = "\"a\",\"b\",\"c\",\"d\",\"e\"\r\n";
+    // A comment over two lines, a blank line and a lone CR before the short records.
+    RecordingSink sink;
+    const ImportResult two = ImportKpCsv_ReadBytes(
+        header + "\"a\",\"b\",\"c\",\"d\",\"two\r\nlines\"\r\n\"x\",\"y\",\"z\"\r\n\r\n" + whole +
+            "\"w\"\r" + whole,
+        sink);
+    EXPECT_EQ(two.Ok, 1);
+    EXPECT_EQ(two.Caption, u"Warning");
+    EXPECT_EQ(two.Icon, kIconWarning);
+    EXPECT_EQ(two.Text,
+              u"File imported, but 2 records were incomplete (lines 4, 7): their "
+              u"missing fields were left empty.");
+    EXPECT_EQ(fieldsOf(sink.entries), (Fields{{u"a", u"b", u"c", u"d", u"two\r\nlines"},
+                                              {u"x", u"y", u"z", u"", u""},
+                                              {u"a", u"b", u"c", u"d", u"e"},
+                                              {u"w", u"", u"", u"", u""},
+                                              {u"a", u"b", u"c", u"d", u"e"}}));
+
+    RecordingSink one;
+    EXPECT_EQ(ImportKpCsv_ReadBytes(header + "\"x\"", one).Text,
+              u"File imported, but 1 record was incomplete (line 2): its missing fields were "
+              u"left empty.");
+    std::string shortOnes = header;
+    for (int i = 0; i < 7; ++i) {
+        shortOnes += "\"x\",\"y\"\r\n";
+    }
+    RecordingSink seven;
+    EXPECT_EQ(ImportKpCsv_ReadBytes(shortOnes, seven).Text,
+              u"File imported, but 7 records were incomplete (lines 2, 3, 4, 5, 6, ...): their "
+              u"missing fields were left empty.");
+    EXPECT_EQ(seven.entries.size(), 7u);
+}
+
 TEST(KeePassCsvImport, EncodingsHeadersAndLayoutDetails) {
     struct Case {
         std::string bytes;
