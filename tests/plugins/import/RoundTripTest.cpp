@@ -219,18 +219,17 @@ std::string savedBySpreadsheet(const std::vector<VLT_Entry>& entries) {
 void expectKeePassCsvGivesBackEveryText(const std::vector<VLT_Entry>& entries,
                                         const std::string& file) {
     RecordingSink sink;
-    const ImportResult result = ImportKpCsv_ReadBytes(file, sink);
-    EXPECT_EQ(result.Text, u"File imported successfully!");
-    ASSERT_EQ(sink.entries.size(), entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        SCOPED_TRACE(i);
-        const VLT_Entry& e = entries[i];
-        const EntryRecord& r = sink.entries[i];
-        EXPECT_EQ(
-            (std::vector<std::u16string>{r.Account, r.User, r.Password, r.URL, r.Comment}),
-            (std::vector<std::u16string>{carried(e.Account), carried(e.User), carried(e.Password),
-                                         carried(e.URL), carried(e.Comment)}));
+    EXPECT_EQ(ImportKpCsv_ReadBytes(file, sink).Text, u"File imported successfully!");
+    std::vector<std::vector<std::u16string>> read;
+    std::vector<std::vector<std::u16string>> stored;
+    for (const EntryRecord& r : sink.entries) {
+        read.push_back({r.Account, r.User, r.Password, r.URL, r.Comment});
     }
+    for (const VLT_Entry& e : entries) {
+        stored.push_back({carried(e.Account), carried(e.User), carried(e.Password), carried(e.URL),
+                          carried(e.Comment)});
+    }
+    EXPECT_EQ(read, stored);
 }
 
 TEST(RoundTrip, IniGivesBackEveryGroupAndEntryField) {
