@@ -42,10 +42,10 @@ Reading readAs(std::u16string_view text, CsvQuoting quoting) {
 
 // The exporter escapes quotes and backslashes with backslashes; spreadsheets and most other
 // programs double quotes and leave backslashes alone. A file is read the way that leaves fewer
-// of its lines in malformed records, the backslash way when they tie: a file wholly in the
-// exporter's form is read in it whatever its texts hold, one wholly in standard CSV otherwise in
-// that. Where the two readings agree, the choice does not matter. Counting lines, not records,
-// keeps a reading that runs many records together into one from looking the better.
+// of its lines in malformed records, the backslash way when they tie: so a file wholly in the
+// exporter's form is read in it whatever its texts hold, and any other file wholly in standard
+// CSV as standard CSV. Where the two readings agree, the choice does not matter. Counting lines,
+// not records, keeps a reading that runs many records together into one from looking the better.
 Reading readRecords(std::u16string_view text) {
     Reading reading = readAs(text, CsvQuoting::Backslash);
     if (reading.malformedLines == 0) {
