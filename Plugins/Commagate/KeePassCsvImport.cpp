@@ -4,25 +4,94 @@
 #include "CsvRecords.h"
 #include "ImportFile.h"
 #include "ImportText.h"
+#include "common/TextFile.h"
 #include "common/Utf.h"
-#include "common/Windows1252.h"
 
 namespace vlt::import {
 
-std::u16string decodeKeePassCsv(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        return fromUtf8(bytes.substr(3));
+namespace {
+
+constexpr std::size_t kColumns = 5;
+// How many incomplete records the closing message names by their line.
+constexpr std::size_t kNamedLines = 5;
+
+// The file's records in one quoting: how many of the file's lines hold records that are not
+// well-formed in it, and the records after the header that have fewer than five fields.
+struct Reading {
+    std::vector<CsvRecord> records;
+    std::size_t malformedLines = 0;
+    std::size_t incomplete = 0;
+    std::vector<std::size_t> incompleteLines;  // where the first kNamedLines of them start
+};
+
+Reading readAs(std::u16string_view text, CsvQuoting quoting) {
+    Reading reading;
+    CsvRecords reader(text, quoting);
+    for (CsvRecord fields; reader.next(fields);) {
+        if (!reader.wellFormed()) {
+            reading.malformedLines += reader.lastLine() - reader.firstLine() + 1;
+        }
+        if (!reading.records.empty() && fields.size() < kColumns &&
+            reading.incomplete++ < kNamedLines) {
+            reading.incompleteLines.push_back(reader.firstLine());
+        }
+        reading.records.push_back(std::move(fields));
     }
+    return reading;
+}
+
+// The exporter escapes quotes and backslashes with backslashes; spreadsheets and most other
+// programs double quotes and leave backslashes alone. A file is read the way that leaves fewer
+// of its lines in malformed records, the backslash way when they tie: so a file wholly in the
+// exporter's form is read in it whatever its texts hold, and any other file wholly in standard
+// CSV as standard CSV. Where the two readings agree, the choice does not matter. Counting lines,
+// not records, keeps a reading that runs many records together into one from looking the better.
+Reading readRecords(std::u16string_view text) {
+    Reading reading = readAs(text, CsvQuoting::Backslash);
+    if (reading.malformedLines == 0) {
+        return reading;
+    }
+    const std::size_t backslashMalformed = reading.malformedLines;
+    wipe(reading.records);
+    reading = readAs(text, CsvQuoting::Doubled);
+    if (reading.malformedLines < backslashMalformed) {
+        return reading;
+    }
+    wipe(reading.records);
+    return readAs(text, CsvQuoting::Backslash);
+}
+
+// "File imported, but 2 records were incomplete (lines 4, 9): ...", the first few lines named.
+ImportResult importedIncomplete(const Reading& reading) {
+    const bool one = reading.incomplete == 1;
+    std::u16string lines;
+    for (const std::size_t line : reading.incompleteLines) {
+        lines += (lines.empty() ? u"" : u", ") + u16(std::to_string(line));
+    }
+    if (reading.incomplete > reading.incompleteLines.size()) {
+        lines += u", ...";
+    }
+    return {1, u"Warning",
+            u"File imported, but " + u16(std::to_string(reading.incomplete)) +
+                (one ? u" record was incomplete (line " : u" records were incomplete (lines ") +
+                lines + (one ? u"): its" : u"): their") + u" missing fields were left empty.",
+            kIconWarning};
+}
+
+}  // namespace
+
+std::u16string decodeKeePassCsv(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) {
         return fromUtf16Le(bytes.substr(2));
     }
-    return fromWindows1252(bytes);
+    return fromTextFile(bytes);
 }
 
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     std::u16string text = decodeKeePassCsv(bytes);
     WipeOnExit wipeText(text);
-    std::vector<CsvRecord> records = splitCsv(text, CsvQuoting::Backslash);
+    Reading reading = readRecords(text);
+    std::vector<CsvRecord>& records = reading.records;
     if (records.empty() || !csvHeaderIs(records[0], {u"account", u"login name", u"password",
                                                      u"web site", u"comments"})) {
         wipe(records);
@@ -31,15 +100,17 @@ ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     }
     const GroupRecord group{u"Imported entries", 0, sink.drawGroupId(), 1};
     sink.addGroup(group);
-    return addCsvEntries(records, sink, [&group](const CsvRecord& r, EntryRecord& entry) {
-        entry.GroupID = group.GroupID;
-        entry.GroupName = group.Name;
-        entry.Account = csvField(r, 0);
-        entry.User = csvField(r, 1);
-        entry.Password = csvField(r, 2);
-        entry.URL = csvField(r, 3);
-        entry.Comment = csvField(r, 4);
-    });
+    const ImportResult imported =
+        addCsvEntries(records, sink, [&group](const CsvRecord& r, EntryRecord& entry) {
+            entry.GroupID = group.GroupID;
+            entry.GroupName = group.Name;
+            entry.Account = csvField(r, 0);
+            entry.User = csvField(r, 1);
+            entry.Password = csvField(r, 2);
+            entry.URL = csvField(r, 3);
+            entry.Comment = csvField(r, 4);
+        });
+    return reading.incomplete == 0 ? imported : importedIncomplete(reading);
 }
 
 ImportResult ImportKpCsv_ReadFile(const std::string& path, ImportSink& sink) {

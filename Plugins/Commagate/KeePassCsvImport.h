@@ -1,6 +1,8 @@
 #pragma once
 // The KeePass 1.x CSV reader: a header of five known columns, then one entry per record, all
-// under one new group "Imported entries".
+// under one new group "Imported entries". A file is read with the exporter's backslash escapes
+// or in standard CSV quoting, whichever fits it better; a record of fewer than five fields is
+// imported with the missing ones empty, and the closing message names its line.
 
 #include <string>
 #include <string_view>
@@ -10,7 +12,8 @@
 
 namespace vlt::import {
 
-// The file's text: UTF-8 after EF BB BF, UTF-16LE after FF FE, otherwise Windows-1252.
+// The file's text: UTF-16LE after FF FE, otherwise as any text file a user brings in
+// (common/TextFile.h): UTF-8 after EF BB BF or when valid, else Windows-1252.
 std::u16string decodeKeePassCsv(std::string_view bytes);
 
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink);

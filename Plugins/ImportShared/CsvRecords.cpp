@@ -11,12 +11,14 @@ bool CsvRecords::atLineEnd() const {
 }
 
 void CsvRecords::skipLineEnd() {
+    const std::size_t start = pos_;
     if (pos_ < text_.size() && text_[pos_] == u'\r') {
         ++pos_;
     }
     if (pos_ < text_.size() && text_[pos_] == u'\n') {
         ++pos_;
     }
+    line_ += pos_ != start ? 1 : 0;
 }
 
 void CsvRecords::skipBlanks() {
@@ -39,6 +41,8 @@ bool CsvRecords::next(CsvRecord& fields) {
         }
         skipLineEnd();
     }
+    firstLine_ = line_;
+    wellFormed_ = true;
     std::u16string field;
     for (;;) {
         readField(field);
@@ -50,6 +54,7 @@ bool CsvRecords::next(CsvRecord& fields) {
             ++pos_;
             continue;
         }
+        lastLine_ = line_;
         skipLineEnd();
         return true;
     }
@@ -63,8 +68,12 @@ void CsvRecords::readField(std::u16string& out) {
         readQuoted(out);
         return;
     }
+    if (quoting_ == CsvQuoting::Backslash) {
+        wellFormed_ = false;
+    }
     const std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != u',' && !atLineEnd()) {
+        wellFormed_ = wellFormed_ && text_[pos_] != u'"';
         ++pos_;
     }
     std::size_t end = pos_;
@@ -78,11 +87,13 @@ void CsvRecords::readQuoted(std::u16string& out) {
     while (pos_ < text_.size()) {
         const char16_t c = text_[pos_];
         const char16_t following = pos_ + 1 < text_.size() ? text_[pos_ + 1] : u'\0';
-        if (quoting_ == CsvQuoting::Backslash && c == u'\\' &&
-            (following == u'\\' || following == u'"')) {
-            out += following;
-            pos_ += 2;
-            continue;
+        if (quoting_ == CsvQuoting::Backslash && c == u'\\') {
+            if (following == u'\\' || following == u'"') {
+                out += following;
+                pos_ += 2;
+                continue;
+            }
+            wellFormed_ = false;  // kept as it is, though the form escapes every backslash
         }
         if (c == u'"') {
             if (quoting_ == CsvQuoting::Doubled && following == u'"') {
@@ -99,20 +110,15 @@ void CsvRecords::readQuoted(std::u16string& out) {
                 pos_ = after;
                 return;  // the closing quote; any other quote is part of the text
             }
+            wellFormed_ = false;
+        }
+        if (c == u'\n' || (c == u'\r' && following != u'\n')) {
+            ++line_;
         }
         out += c;
         ++pos_;
     }
-}
-
-std::vector<CsvRecord> splitCsv(std::u16string_view text, CsvQuoting quoting) {
-    std::vector<CsvRecord> records;
-    CsvRecords reader(text, quoting);
-    CsvRecord fields;
-    while (reader.next(fields)) {
-        records.push_back(std::move(fields));
-    }
-    return records;
+    wellFormed_ = false;  // left open
 }
 
 void wipe(CsvRecord& record) {

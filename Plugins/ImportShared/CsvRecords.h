@@ -9,6 +9,11 @@
 //    field; any other quote is kept as text. Line breaks are kept as written.
 // An unquoted field runs to the next comma or line end, trimmed of blanks. A quote left open at
 // the end of the text ends its field there. Lines holding only blanks are skipped.
+//
+// A record is well-formed in its quoting when none of the above had to be guessed: no quote kept
+// as text (one inside quotes that is neither escaped, nor doubled, nor closing; one in an unquoted
+// field) and no quote left open. Backslash quoting is held to the form that writes it: every
+// field quoted, every backslash inside quotes escaping a backslash or a quote.
 
 #include <cstddef>
 #include <string>
@@ -32,6 +37,12 @@ class CsvRecords {
     bool next(CsvRecord& fields);
     // Where the next record starts (past the line end of the last one read).
     std::size_t position() const { return pos_; }
+    // Whether the last record read is well-formed in the quoting.
+    bool wellFormed() const { return wellFormed_; }
+    // The lines of the text (from 1; CR, LF and CR LF each end one) on which the last record read
+    // starts and ends.
+    std::size_t firstLine() const { return firstLine_; }
+    std::size_t lastLine() const { return lastLine_; }
 
   private:
     void readField(std::u16string& out);
@@ -43,10 +54,13 @@ class CsvRecords {
     std::u16string_view text_;
     CsvQuoting quoting_;
     std::size_t pos_ = 0;
+    std::size_t line_ = 1;  // the line pos_ is on
+    std::size_t firstLine_ = 0;
+    std::size_t lastLine_ = 0;
+    bool wellFormed_ = true;
 };
 
-// Every record of the text; the fields are wiped by the caller (they hold passwords).
-std::vector<CsvRecord> splitCsv(std::u16string_view text, CsvQuoting quoting);
+// The fields are wiped by their holder (they hold passwords).
 void wipe(CsvRecord& record);
 void wipe(std::vector<CsvRecord>& records);
 

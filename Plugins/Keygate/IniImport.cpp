@@ -5,8 +5,7 @@
 #include "ImportFile.h"
 #include "ImportText.h"
 #include "IniSections.h"
-#include "common/IniLines.h"
-#include "common/Utf.h"
+#include "common/TextFile.h"
 
 namespace vlt::import {
 
@@ -60,8 +59,7 @@ std::u16string textOf(const IniSection& s, std::u16string_view key) {
 }  // namespace
 
 ImportResult ImportIni_ReadBytes(std::string_view bytes, ImportSink& sink) {
-    skipByteOrderMark(bytes);
-    std::u16string text = fromUtf8(bytes);
+    std::u16string text = fromTextFile(bytes);
     WipeOnExit wipeText(text);
     const std::vector<IniSection> sections = readIniSections(text);
     for (std::size_t i = 0; i < sections.size(); ++i) {

@@ -64,8 +64,8 @@ class ExportedLines {
               text, IniSyntax{IniSyntax::LineEnds::CrOrLf, IniSyntax::SectionClose::AtLineEnd})),
           startsRecord_(lines_.size()) {
         // From the end backwards: whether the next line that is neither blank nor a comment
-        // sets a key of the layout, or no such line follows.
-        bool keyFollows = true;
+        // sets a key of the layout.
+        bool keyFollows = false;
         for (std::size_t i = lines_.size(); i-- > 0;) {
             if (isSection(i)) {
                 startsRecord_[i] = keyFollows;

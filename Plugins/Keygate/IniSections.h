@@ -2,12 +2,13 @@
 // The sections of an INI file as the INI exporter lays them out.
 //
 // A record starts at a section line "[name]" ("[]" included) when the first line after it that
-// is neither blank nor a ";" comment sets a key of the layout, or when no such line follows. The
-// keys of the layout set on the lines after it, up to the next section line, are the record's;
-// "key = value" sets a key (keys ignore letter case; of a repeated key the first counts). Any
-// other line is ignored, and so is every key of a section line that starts no record (a foreign
-// section in a hand-edited file) and of the lines before the first record. Exactly one blank
-// after the "=" belongs to the layout; the value is the rest of its line, as written.
+// is neither blank nor a ";" comment sets a key of the layout; a section line that no key follows
+// (an empty section at the end of a hand-edited file) adds nothing. The keys of the layout set on
+// the lines after it, up to the next section line, are the record's; "key = value" sets a key
+// (keys ignore letter case; of a repeated key the first counts). Any other line is ignored, and
+// so is every key of a section line that starts no record (a foreign section in a hand-edited
+// file) and of the lines before the first record. Exactly one blank after the "=" belongs to the
+// layout; the value is the rest of its line, as written.
 //
 // Only the comment (the one text the program's own windows let hold line breaks) may run on over
 // lines, as the exporter once wrote it unescaped: it takes every line after its own, whatever

@@ -34,8 +34,7 @@ int32_t Plugin_PreviewStart(const uint8_t* Data, int32_t Size) {
     // The host's bytes are read here, once; the window works on its own copy.
     const auto size = static_cast<std::size_t>(Size > 0 ? Size : 0);
     const vlt::peekpane::PreviewMode mode = vlt::peekpane::DetectPreviewMode(Data, size);
-    const char* bytes = reinterpret_cast<const char*>(Data);
-    const QString text = QString::fromUtf8(bytes, static_cast<qsizetype>(qstrnlen(bytes, size)));
+    const QString text = QString::fromStdU16String(vlt::peekpane::PreviewText(Data, size));
     // Reading a large document takes seconds: it is built here, on the previewer's own thread,
     // so that the program stays responsive, and only handed to the window on the GUI thread.
     std::unique_ptr<QTextDocument> document =

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+
+#include "common/TextFile.h"
 
 namespace vlt::peekpane {
 
@@ -12,6 +15,15 @@ PreviewMode DetectPreviewMode(const std::uint8_t* data, std::size_t size) {
     }
     const std::uint8_t* tail = data + size - kProbe;
     return std::find(tail, data + size, '}') != data + size ? RtfMode : TextMode;
+}
+
+std::u16string PreviewText(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr) {
+        return {};
+    }
+    const std::uint8_t* const end = std::find(data, data + size, 0);
+    return fromTextFile(std::string_view(reinterpret_cast<const char*>(data),
+                                         static_cast<std::size_t>(end - data)));
 }
 
 const char16_t* PreviewTitle(PreviewMode mode) {

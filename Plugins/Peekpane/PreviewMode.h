@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vlt::peekpane {
 
@@ -11,6 +12,10 @@ enum PreviewMode { RtfMode = 0, TextMode = 1 };
 // RTF when the data starts with "{\rtf" and its last five bytes hold a "}"; anything shorter
 // than five bytes is text.
 PreviewMode DetectPreviewMode(const std::uint8_t* data, std::size_t size);
+
+// The text shown in either mode: the bytes up to the first zero byte, read as any text file a
+// user brings in (common/TextFile.h): UTF-8 when valid or marked, else Windows-1252.
+std::u16string PreviewText(const std::uint8_t* data, std::size_t size);
 
 // The window title for the mode.
 const char16_t* PreviewTitle(PreviewMode mode);

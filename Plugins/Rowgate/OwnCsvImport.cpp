@@ -9,9 +9,8 @@
 #include "ImportText.h"
 #include "OwnCsvRecords.h"
 #include "common/AsciiCase.h"
-#include "common/IniLines.h"
+#include "common/TextFile.h"
 #include "common/Trim.h"
-#include "common/Utf.h"
 
 namespace vlt::import {
 
@@ -45,9 +44,9 @@ class ImportGroups {
 }  // namespace
 
 ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
-    // UTF-8, as the exporter writes it; spreadsheets put a byte-order mark before the header.
-    skipByteOrderMark(bytes);
-    std::u16string text = fromUtf8(bytes);
+    // UTF-8 as the exporter writes it, a byte-order mark before the header as spreadsheets save
+    // it, or Windows-1252 from older programs.
+    std::u16string text = fromTextFile(bytes);
     WipeOnExit wipeText(text);
     std::vector<CsvRecord> records = splitOwnCsv(text);
     if (records.empty() || !csvHeaderIs(records[0], {u"group", u"account", u"login name",

@@ -1,5 +1,8 @@
 #include "common/Utf.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace vlt {
 
 namespace {
@@ -82,6 +85,55 @@ std::u16string fromUtf8(std::string_view text) {
         i += 1 + taken;
     }
     return out;
+}
+
+bool isValidUtf8(std::string_view text) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = at + text.size();
+    while (at < end) {
+        // Files are mostly ASCII: eight bytes at a time while none has its high bit set.
+        if (end - at >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, at, sizeof eight);
+            if ((eight & 0x8080808080808080) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const unsigned char b = *at;
+        if (b < 0x80) {
+            ++at;
+            continue;
+        }
+        // The lead byte decides the length and the range of the second byte, which rules out
+        // overlong forms, surrogates and code points past U+10FFFF.
+        std::ptrdiff_t extra = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            low = b == 0xE0 ? 0xA0 : 0x80;
+            high = b == 0xED ? 0x9F : 0xBF;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            low = b == 0xF0 ? 0x90 : 0x80;
+            high = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - at <= extra || at[1] < low || at[1] > high) {
+            return false;
+        }
+        for (std::ptrdiff_t k = 2; k <= extra; ++k) {
+            if ((at[k] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        at += extra + 1;
+    }
+    return true;
 }
 
 }  // namespace vlt

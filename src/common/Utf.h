@@ -11,6 +11,8 @@ std::string toUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; invalid or overlong sequences become U+FFFD. An ASCII byte always stays one
 // character of its own, so a text may be split at ASCII bytes before or after decoding alike.
 std::u16string fromUtf8(std::string_view text);
+// Whether the bytes are well-formed UTF-8 (no sequence fromUtf8 would replace).
+bool isValidUtf8(std::string_view text);
 // Plain ASCII (or UTF-8) literal to UTF-16, for messages built from narrow strings.
 inline std::u16string u16(std::string_view text) {
     return fromUtf8(text);

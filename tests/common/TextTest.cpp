@@ -28,6 +28,34 @@ TEST(Utf, BrokenSequencesBecomeReplacementCharacters) {
     EXPECT_EQ(fromUtf8("\xf4\x90\x80\x80"), u"\uFFFD");  // past U+10FFFF
 }
 
+TEST(Utf, ValidExactlyWhenDecodingKeepsEveryByte) {
+    // Every string of one to four bytes where UTF-8's rules change, alone and amid ASCII (which
+    // is checked eight bytes at a time).
+    const unsigned char kEdges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
+                                    0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED,
+                                    0xEE, 0xEF, 0xF0, 0xF3, 0xF4, 0xF5, 0xFF};
+    const std::size_t n = std::size(kEdges);
+    for (std::size_t length = 1; length <= 4; ++length) {
+        std::size_t count = 1;
+        for (std::size_t i = 0; i < length; ++i) {
+            count *= n;
+        }
+        for (std::size_t code = 0; code < count; ++code) {
+            std::string bytes;
+            for (std::size_t c = code, i = 0; i < length; ++i, c /= n) {
+                bytes += static_cast<char>(kEdges[c % n]);
+            }
+            for (const std::string& text : {bytes, "abcdefg" + bytes + "hijklmnop"}) {
+                ASSERT_EQ(isValidUtf8(text), toUtf8(fromUtf8(text)) == text)
+                    << testing::PrintToString(text);
+            }
+        }
+    }
+    EXPECT_TRUE(isValidUtf8(""));
+    EXPECT_TRUE(isValidUtf8("\xF4\x8F\xBF\xBF"));   // U+10FFFF
+    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));  // past it
+}
+
 TEST(Windows1252, HighBytesMapToTheirCodePoints) {
     EXPECT_EQ(fromWindows1252("\x80\x9f\xa9\xff"
                               "a"),

@@ -133,6 +133,125 @@ TEST(KeePassCsvImport, EveryFieldTheExporterWritesComesBack) {
     EXPECT_EQ(sink.percents.back(), 100);
 }
 
+using Fields = std::vector<std::vector<std::u16string>>;
+
+Fields fieldsOf(const std::vector<EntryRecord>& entries) {
+    Fields fields;
+    for (const EntryRecord& e : entries) {
+        fields.push_back({e.Account, e.User, e.Password, e.URL, e.Comment});
+    }
+    return fields;
+}
+
+TEST(KeePassCsvImport, EachFileIsReadInTheQuotingItIsWrittenIn) {
+    const std::string header = "\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"";
+    const std::vector<std::pair<std::string, Fields>> cases = {
+        // As most programs write it: doubled quotes, backslashes as they are, line breaks inside
+        // quotes; UTF-8 without a mark, LF line ends.
+        {header + "\n\"Bank \"\"Spar\"\", K\u00f6ln\",\"j\u00fcrgen\",\"pa\"\"ss,word\","
+                  "\"https://bank.example/de\",\"line 1\nline \"\"2\"\", with comma\n\nline 4 "
+                  "\u2713\"\n"
+                  "\"Mail\",\"anna@example.com\",\"C:\\temp\\\",\"https://mail.example\","
+                  "\"ends with backslash C:\\temp\\\"\n"
+                  "\"Plain\",\"p\",\"simple\",\"\",\"\"\n",
+         {{u"Bank \"Spar\", K\u00f6ln", u"j\u00fcrgen", u"pa\"ss,word", u"https://bank.example/de",
+           u"line 1\nline \"2\", with comma\n\nline 4 \u2713"},
+          {u"Mail", u"anna@example.com", u"C:\\temp\\", u"https://mail.example",
+           u"ends with backslash C:\\temp\\"},
+          {u"Plain", u"p", u"simple", u"", u""}}},
+        // An export saved again by a spreadsheet: the header unquoted, quotes doubled.
+        {"\xEF\xBB\xBF"
+         "Account,Login Name,Password,Web Site,Comments\r\n"
+         "Bank,anna,\"a\"\"b,c\",https://x.example,\r\n",
+         {{u"Bank", u"anna", u"a\"b,c", u"https://x.example", u""}}},
+        // One damaged record leaves each file in its own quoting.
+        {"\xEF\xBB\xBF" + header +
+             "\r\n\"a\\\"b\",\"C:\\\\x\",\"\",\"\",\"\"\r\n"
+             "\"bro\"ken\",\"\",\"\",\"\",\"\"\r\n"
+             "\"q\\\"\",\"\\\\\",\"\",\"\",\"\"\r\n",
+         {{u"a\"b", u"C:\\x", u"", u"", u""},
+          {u"bro\"ken", u"", u"", u"", u""},
+          {u"q\"", u"\\", u"", u"", u""}}},
+        {"Account,Login Name,Password,Web Site,Comments\r\n"
+         "\"a\"\"b\",\"C:\\x\\\",\"\",\"\",\"\"\r\n"
+         "\"bro\"ken\",\"\",\"\",\"\",\"\"\r\n"
+         "\"q\"\"\",\"\\\\\",\"\",\"\",\"\"\r\n",
+         {{u"a\"b", u"C:\\x\\", u"", u"", u""},
+          {u"bro\"ken", u"", u"", u"", u""},
+          {u"q\"", u"\\\\", u"", u"", u""}}},
+        // As many malformed lines either way (a lone backslash; a quote in an unquoted field):
+        // backslash escapes, as the layout has them.
+        {header + "\r\n\"C:\\x\",\"\",\"\",\"\",\"\"\r\n\"a\\\",b\",\"\",\"\",\"\",\"\"\r\n",
+         {{u"C:\\x", u"", u"", u"", u""}, {u"a\",b", u"", u"", u"", u""}}},
+        // Standard CSV that is not the exporter's form only by an unquoted field, a lone
+        // backslash, a doubled quote, or a quote it would leave open.
+        {"Account,Login Name,Password,Web Site,Comments\n"
+         "\"Share\",\"u\",\"p\",\"\\\\nas\",\"\"",
+         {{u"Share", u"u", u"p", u"\\\\nas", u""}}},
+        {header + "\n\"Share\",\"u\",\"p\",\"\\\\nas\\share\",\"\"",
+         {{u"Share", u"u", u"p", u"\\\\nas\\share", u""}}},
+        {header + "\n\"pa\"\"ss\",\"\",\"\",\"\",\"\"", {{u"pa\"ss", u"", u"", u"", u""}}},
+        {header + "\n\"Share\",\"u\",\"p\",\"\",\"\\\\nas\\\"\na,b,c,d,e\n",
+         {{u"Share", u"u", u"p", u"", u"\\\\nas\\"}, {u"a", u"b", u"c", u"d", u"e"}}},
+        // Backslash escapes would run five lines into one record: fewer records malformed, but
+        // more lines.
+        {"Account,Login Name,Password,Web Site,Comments\n"
+         "Share,u,p,w,\"\\\\server\\share\\\"\n"
+         "a,b,c,d,e\nf,g,h,i,j\nk,l,m,n,o\n"
+         "\"a\\\"b\",\"\",\"\",\"\",\"\"\n"
+         "\"c\\\"d\",\"\",\"\",\"\",\"\"\n",
+         {{u"Share", u"u", u"p", u"w", u"\\\\server\\share\\"},
+          {u"a", u"b", u"c", u"d", u"e"},
+          {u"f", u"g", u"h", u"i", u"j"},
+          {u"k", u"l", u"m", u"n", u"o"},
+          {u"a\\\"b", u"", u"", u"", u""},
+          {u"c\\\"d", u"", u"", u"", u""}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        RecordingSink sink;
+        ASSERT_EQ(ImportKpCsv_ReadBytes(cases[i].first, sink).Ok, 1);
+        EXPECT_EQ(fieldsOf(sink.entries), cases[i].second);
+    }
+}
+
+TEST(KeePassCsvImport, IncompleteRecordsAreImportedAndNamedByLine) {
+    const std::string header =
+        "\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\r\n";
+    const std::string whole = "\"a\",\"b\",\"c\",\"d\",\"e\"\r\n";
+    // A comment over two lines, a blank line and a lone CR before the short records.
+    RecordingSink sink;
+    const ImportResult two = ImportKpCsv_ReadBytes(
+        header + "\"a\",\"b\",\"c\",\"d\",\"two\r\nlines\"\r\n\"x\",\"y\",\"z\"\r\n\r\n" + whole +
+            "\"w\"\r" + whole,
+        sink);
+    EXPECT_EQ(two.Ok, 1);
+    EXPECT_EQ(two.Caption, u"Warning");
+    EXPECT_EQ(two.Icon, kIconWarning);
+    EXPECT_EQ(two.Text,
+              u"File imported, but 2 records were incomplete (lines 4, 7): their "
+              u"missing fields were left empty.");
+    EXPECT_EQ(fieldsOf(sink.entries), (Fields{{u"a", u"b", u"c", u"d", u"two\r\nlines"},
+                                              {u"x", u"y", u"z", u"", u""},
+                                              {u"a", u"b", u"c", u"d", u"e"},
+                                              {u"w", u"", u"", u"", u""},
+                                              {u"a", u"b", u"c", u"d", u"e"}}));
+
+    RecordingSink one;
+    EXPECT_EQ(ImportKpCsv_ReadBytes(header + "\"x\"", one).Text,
+              u"File imported, but 1 record was incomplete (line 2): its missing fields were "
+              u"left empty.");
+    std::string shortOnes = header;
+    for (int i = 0; i < 7; ++i) {
+        shortOnes += "\"x\",\"y\"\r\n";
+    }
+    RecordingSink seven;
+    EXPECT_EQ(ImportKpCsv_ReadBytes(shortOnes, seven).Text,
+              u"File imported, but 7 records were incomplete (lines 2, 3, 4, 5, 6, ...): their "
+              u"missing fields were left empty.");
+    EXPECT_EQ(seven.entries.size(), 7u);
+}
+
 TEST(KeePassCsvImport, EncodingsHeadersAndLayoutDetails) {
     struct Case {
         std::string bytes;

@@ -1,6 +1,6 @@
-// What the INI and own-layout CSV exporters write, their importers read back: the exporters'
-// hostile fixture vault, and a few hundred entries of random hostile texts, field for field.
-// (The KeePass CSV layout is checked against a plain writer of its own.)
+// What the INI, own-layout CSV and KeePass CSV exporters write, their importers read back: the
+// exporters' hostile fixture vault, and a few hundred entries of random hostile texts, field for
+// field; a KeePass CSV export saved again by a spreadsheet too.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,6 +12,8 @@
 #include "ImportTestSupport.h"
 #include "IniImport.h"
 #include "IniWriter.h"
+#include "KeePassCsvImport.h"
+#include "KeePassCsvWriter.h"
 #include "OwnCsvImport.h"
 #include "common/Utf.h"
 
@@ -197,6 +199,39 @@ void expectOwnCsvGivesBackEveryText(const std::vector<VLT_Entry>& entries,
     }
 }
 
+// The entries as a spreadsheet saves a KeePass CSV export it opened: the header unquoted, every
+// quote inside a field doubled.
+std::string savedBySpreadsheet(const std::vector<VLT_Entry>& entries) {
+    std::u16string text = u"\uFEFFAccount,Login Name,Password,Web Site,Comments\r\n";
+    for (const VLT_Entry& e : entries) {
+        for (const char16_t* field : {e.Account, e.User, e.Password, e.URL, e.Comment}) {
+            text += field == e.Account ? u"\"" : u",\"";
+            for (const char16_t* c = field; *c != 0; ++c) {
+                text += *c == u'"' ? u"\"\"" : std::u16string(1, *c);
+            }
+            text += u'"';
+        }
+        text += u"\r\n";
+    }
+    return toUtf8(text);
+}
+
+void expectKeePassCsvGivesBackEveryText(const std::vector<VLT_Entry>& entries,
+                                        const std::string& file) {
+    RecordingSink sink;
+    EXPECT_EQ(ImportKpCsv_ReadBytes(file, sink).Text, u"File imported successfully!");
+    std::vector<std::vector<std::u16string>> read;
+    std::vector<std::vector<std::u16string>> stored;
+    for (const EntryRecord& r : sink.entries) {
+        read.push_back({r.Account, r.User, r.Password, r.URL, r.Comment});
+    }
+    for (const VLT_Entry& e : entries) {
+        stored.push_back({carried(e.Account), carried(e.User), carried(e.Password), carried(e.URL),
+                          carried(e.Comment)});
+    }
+    EXPECT_EQ(read, stored);
+}
+
 TEST(RoundTrip, IniGivesBackEveryGroupAndEntryField) {
     vlt::test::FixtureVault fixture;
     expectIniGivesBackEveryField(fixture.groups(), fixture.entries(),
@@ -211,6 +246,17 @@ TEST(RoundTrip, OwnCsvGivesBackEveryTextItWrites) {
     expectOwnCsvGivesBackEveryText(fixture.entries(), exportWhole(plugin::ExportCSV, fixture));
     RandomVault random(0, 300);
     expectOwnCsvGivesBackEveryText(random.entries(), exportWhole(plugin::ExportCSV, random));
+}
+
+TEST(RoundTrip, KeePassCsvGivesBackEveryFieldAsExportedAndAsSavedBySpreadsheets) {
+    vlt::test::FixtureVault fixture;
+    expectKeePassCsvGivesBackEveryText(fixture.entries(),
+                                       exportWhole(plugin::ExportKeePassCSV, fixture));
+    expectKeePassCsvGivesBackEveryText(fixture.entries(), savedBySpreadsheet(fixture.entries()));
+    RandomVault random(0, 300);
+    expectKeePassCsvGivesBackEveryText(random.entries(),
+                                       exportWhole(plugin::ExportKeePassCSV, random));
+    expectKeePassCsvGivesBackEveryText(random.entries(), savedBySpreadsheet(random.entries()));
 }
 
 }  // namespace

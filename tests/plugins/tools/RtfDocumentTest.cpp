@@ -1,4 +1,5 @@
-// The previewer's mode test and RTF reader, and the text document made from what it read.
+// The previewer's mode test, its text, its RTF reader, and the text document made from what it
+// read.
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
@@ -32,6 +33,21 @@ TEST(PreviewMode, RtfNeedsTheHeaderAndABraceInTheLastFiveBytes) {
     EXPECT_EQ(modeOf("{\\rt"sv), TextMode);
     EXPECT_EQ(DetectPreviewMode(nullptr, 10), TextMode);
     EXPECT_EQ(std::u16string(PreviewTitle(RtfMode)), u"Preview Text Plugin (VLT)  - RTF Mode");
+}
+
+TEST(PreviewMode, TextIsUtf8WhenValidElseWindows1252UpToAZeroByte) {
+    using namespace std::string_view_literals;
+    auto textOf = [](std::string_view bytes) {
+        return PreviewText(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    };
+    EXPECT_EQ(textOf("caf\xC3\xA9 \xE2\x82\xAC"sv), u"caf\u00e9 \u20ac");
+    EXPECT_EQ(textOf("caf\xE9 \x80"sv), u"caf\u00e9 \u20ac");
+    EXPECT_EQ(textOf("\xEF\xBB\xBF"
+                     "caf\xE9"sv),
+              u"caf\uFFFD");  // marked as UTF-8
+    // The text ends at a zero byte; what follows it has no say.
+    EXPECT_EQ(textOf("caf\xC3\xA9\0\xE9"sv), u"caf\u00e9");
+    EXPECT_EQ(PreviewText(nullptr, 4), u"");
 }
 
 const char* const kSample =
