@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "engine/log/Logging.h"
@@ -26,7 +27,7 @@ struct Start {
 };
 
 // Runs this program again to time one start; its standard output is the figure.
-Start startInFreshProcess(const std::string& folder) {
+Start startInFreshProcess(const std::string& folder, const std::string& record) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         return {};
@@ -34,7 +35,8 @@ Start startInFreshProcess(const std::string& folder) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> args = {"vlt-bench", "--plugin-start", folder};
+    std::vector<std::string> args = {"vlt-bench", "--plugin-start", folder, "--trial-record",
+                                     record};
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
@@ -77,14 +79,22 @@ void print(const char* what, std::vector<Start> starts) {
 }  // namespace
 
 void PrintPluginStartFigures(const std::string& folder) {
-    std::vector<Start> starts;
+    const std::string record = (std::filesystem::temp_directory_path() /
+                                ("vlt-bench-tried-" + std::to_string(::getpid()) + ".txt"))
+                                   .string();
+    std::vector<Start> first;
+    std::vector<Start> later;
     for (int run = 0; run < kRuns; ++run) {
-        starts.push_back(startInFreshProcess(folder));
+        std::filesystem::remove(record);
+        first.push_back(startInFreshProcess(folder, record));
+        later.push_back(startInFreshProcess(folder, record));
     }
-    print("fresh process", starts);
+    std::filesystem::remove(record);
+    print("first start, every file tried", first);
+    print("later start, every file tried before", later);
 }
 
-int TimePluginStart(const std::string& folder) {
+int TimePluginStart(const std::string& folder, const std::string& record) {
     int argc = 1;
     char name[] = "vlt-bench";
     char* argv[] = {name, nullptr};
@@ -93,6 +103,7 @@ int TimePluginStart(const std::string& folder) {
     IdRegistry ids;
     TraceLog log;
     PluginList plugins(ids, log);
+    plugins.trial.record = record;
     const auto start = std::chrono::steady_clock::now();
     plugins.VLT_Plugin_LoadFolder(folder);
     const double ms =

@@ -4,7 +4,7 @@
 //   vlt-bench [--entries N] [--attachments N] [--attachment-mb M] [--write FILE] [--password P]
 //             [--plugins FOLDER]
 //   vlt-bench --read FILE --password P
-//   vlt-bench --plugin-start FOLDER
+//   vlt-bench --plugin-start FOLDER [--trial-record FILE]
 //
 // Open and save are printed with the machine's limits for the same bytes (MachineLimits.h), on one
 // core and on all cores, and their ratio to the all-core one. The open is timed in a fresh process
@@ -54,6 +54,7 @@ struct Options {
     std::string write;
     std::string password = "bench password";
     std::string pluginStart;  // the plugin folder a fresh process times the start scan of
+    std::string trialRecord;  // where that scan remembers the files tried
     std::string plugins = VLT_BUILT_PLUGIN_DIR;
 };
 
@@ -300,12 +301,14 @@ bool parse(int argc, char** argv, Options& options) {
             options.plugins = v;
         } else if (const char* v = value("--plugin-start")) {
             options.pluginStart = v;
+        } else if (const char* v = value("--trial-record")) {
+            options.trialRecord = v;
         } else {
             std::fprintf(stderr,
                          "usage: vlt-bench [--entries N] [--attachments N] [--attachment-mb M] "
                          "[--write FILE] [--password P] [--plugins FOLDER]\n"
                          "       vlt-bench --read FILE --password P\n"
-                         "       vlt-bench --plugin-start FOLDER\n");
+                         "       vlt-bench --plugin-start FOLDER [--trial-record FILE]\n");
             return false;
         }
     }
@@ -321,7 +324,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.pluginStart.empty()) {
-        return vlt::bench::TimePluginStart(options.pluginStart);
+        return vlt::bench::TimePluginStart(options.pluginStart, options.trialRecord);
     }
     return options.read.empty() ? vlt::bench::run(options) : vlt::bench::readOnly(options);
 }

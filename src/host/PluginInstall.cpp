@@ -12,6 +12,7 @@
 #include "common/RegularFile.h"
 #include "common/Utf.h"
 #include "engine/crypto/MD5.h"
+#include "host/Descriptor.h"
 #include "host/ElfImage.h"
 #include "host/PluginLibrary.h"
 #include "host/PluginList.h"
@@ -75,17 +76,6 @@ bool sameContentLoaded(const PluginList& plugins, const std::string& bytes) {
     return false;
 }
 
-// The chosen file stays open from its first look to its trial load, so that what is tried and
-// then copied is one file.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-};
-
 }  // namespace
 
 int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string& folder,
@@ -95,15 +85,17 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
         return 0;
     }
     struct stat info {};
-    const Descriptor file{OpenRegularFile(chosen, O_RDONLY, 0, nullptr, &info)};
+    // The chosen file stays open from its first look to its trial load, so that what is tried and
+    // then copied is one file.
+    const Descriptor file(OpenRegularFile(chosen, O_RDONLY, 0, nullptr, &info));
     std::string bytes;
-    if (file.fd >= 0 && info.st_size > 0) {
+    if (file.get() >= 0 && info.st_size > 0) {
         try {
             bytes.resize(static_cast<std::size_t>(info.st_size));
         } catch (const std::bad_alloc&) {
             bytes.clear();
         }
-        if (!bytes.empty() && !ReadFullyAt(file.fd, 0, bytes.data(), bytes.size())) {
+        if (!bytes.empty() && !ReadFullyAt(file.get(), 0, bytes.data(), bytes.size())) {
             bytes.clear();
         }
     }
@@ -117,7 +109,8 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
         return 0;
     }
     // A file cut short is never handed to the loader, which would fault on its missing end.
-    void* library = elfImageRefusal(file.fd).empty() ? openPluginLibrary(file.fd, chosen) : nullptr;
+    void* library =
+        elfImageRefusal(file.get()).empty() ? openPluginLibrary(file.get(), chosen) : nullptr;
     if (library == nullptr) {
         warn(desktop, u"The file you have chosen is not a valid DLL. Installation aborted.");
         return 1;

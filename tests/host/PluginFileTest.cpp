@@ -30,8 +30,6 @@ namespace vlt {
 namespace {
 
 namespace fs = std::filesystem;
-using test::kNotLoaded;
-using test::lineAfterAttempt;
 using test::PluginFolder;
 
 constexpr uid_t kNobody = 65534;
@@ -72,10 +70,7 @@ bool setList(const std::string& path, const std::string& stored) {
 class PluginFile : public ::testing::Test {
   protected:
     int load(const std::string& path) { return plugins.VLT_Plugin_Load(path); }
-    std::string reason(const std::string& path) {
-        const std::string line = lineAfterAttempt(trace.lines(), path);
-        return line.rfind(kNotLoaded, 0) == 0 ? line.substr(kNotLoaded.size()) : "loaded: " + line;
-    }
+    std::string reason(const std::string& path) { return test::refusalOf(trace.lines(), path); }
     // A copy of the whole plugin with only its first `bytes` kept.
     std::string cut(std::size_t bytes) {
         const std::string path = folder.file("cut" + std::to_string(bytes) + ".so");
@@ -141,6 +136,19 @@ TEST_F(PluginFile, InstallingACutLibraryCopiesNothing) {
               u"The file you have chosen is not a valid DLL. Installation aborted.");
     EXPECT_EQ(test::filesIn(installed.path()), 0u);
     EXPECT_EQ(plugins.VLT_Plugin_Count(), 0);
+}
+
+// A sound library padded to a size no plugin comes near would be hashed whole for the trace log
+// at start: it is refused before it is read. A file of the limit itself is loaded.
+TEST_F(PluginFile, FilesLargerThan64MiBAreRefusedBeforeTheyAreRead) {
+    constexpr std::uintmax_t kLimit = 64u << 20;
+    const std::string padded = folder.add("SignatureOnly", "padded.so");
+    fs::resize_file(padded, kLimit + 1);
+    const std::string full = folder.add("SignatureOnly", "full.so");
+    fs::resize_file(full, kLimit);
+    EXPECT_EQ(load(padded), 0);
+    EXPECT_EQ(reason(padded), "the file is larger than 64 MiB");
+    EXPECT_EQ(load(full), 1);
 }
 
 // With an access list the mode's group bits are its mask: a user named in it with write (in
