@@ -139,7 +139,8 @@ TEST_F(PluginFile, InstallingACutLibraryCopiesNothing) {
 }
 
 // A sound library padded to a size no plugin comes near would be hashed whole for the trace log
-// at start: it is refused before it is read. A file of the limit itself is loaded.
+// at start, and read whole by the install: it is refused before it is read, at start and at
+// install. A file of the limit itself is loaded.
 TEST_F(PluginFile, FilesLargerThan64MiBAreRefusedBeforeTheyAreRead) {
     constexpr std::uintmax_t kLimit = 64u << 20;
     const std::string padded = folder.add("SignatureOnly", "padded.so");
@@ -149,6 +150,15 @@ TEST_F(PluginFile, FilesLargerThan64MiBAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(load(padded), 0);
     EXPECT_EQ(reason(padded), "the file is larger than 64 MiB");
     EXPECT_EQ(load(full), 1);
+
+    PluginFolder installed;
+    test::ScriptedDesktop desktop;
+    desktop.openFileAnswers.push_back(fromUtf8(padded));
+    EXPECT_EQ(VLT_Plugin_Install(plugins, desktop, installed.path(), [] {}), 0);
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_EQ(desktop.messages.back().text,
+              u"The file you have chosen is larger than 64 MiB. Installation aborted.");
+    EXPECT_EQ(test::filesIn(installed.path()), 0u);
 }
 
 // With an access list the mode's group bits are its mask: a user named in it with write (in
