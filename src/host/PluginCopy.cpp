@@ -9,27 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/RegularFile.h"
 #include "host/PluginLibrary.h"
 
 namespace vlt {
-namespace {
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 PluginCopy::~PluginCopy() {
     if (file_ && !placed_) {
@@ -62,7 +45,7 @@ PluginCopy::Result PluginCopy::make(int source, const std::string& folder) {
         if (copied > kMaxPluginFileSize) {
             return Result::TooLarge;
         }
-        if (!writeAll(file_.get(), chunk.data(), static_cast<std::size_t>(n))) {
+        if (!WriteFully(file_.get(), chunk.data(), static_cast<std::size_t>(n))) {
             return Result::Failed;
         }
     }

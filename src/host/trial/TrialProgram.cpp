@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -19,18 +20,14 @@
 
 namespace {
 
-bool writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+// One write: a report no longer than PIPE_BUF goes into the pipe whole or not at all.
+bool sendReport(const std::string& bytes) {
+    static_assert(vlt::kMaxTrialReport <= PIPE_BUF);
+    ssize_t n = 0;
+    do {
+        n = ::write(vlt::kTrialReportFd, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(bytes.size());
 }
 
 // Reads every byte of the icon the host will decode: a size or an address that reaches outside
@@ -84,5 +81,5 @@ int main(int argc, char** argv) {
     const std::string said = answer().substr(0, vlt::kMaxTrialReport);
     // The library stays loaded: the host does not unload a plugin it keeps, nor at exit, so its
     // destructors are no part of what is tried.
-    ::_exit(writeAll(vlt::kTrialReportFd, said) ? 0 : 1);
+    ::_exit(sendReport(said) ? 0 : 1);
 }
