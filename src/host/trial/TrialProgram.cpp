@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
                      argc > 0 ? argv[0] : "vlt-plugin-trial");
         return 2;
     }
-    const std::string said = answer().substr(0, vlt::kMaxTrialReport);
+    const std::string answered = answer().substr(0, vlt::kMaxTrialReport);
     // The library stays loaded: the host does not unload a plugin it keeps, nor at exit, so its
     // destructors are no part of what is tried.
-    ::_exit(sendReport(said) ? 0 : 1);
+    ::_exit(sendReport(answered) ? 0 : 1);
 }
