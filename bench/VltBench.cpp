@@ -2,12 +2,15 @@
 // figure so that runs can be compared.
 //
 //   vlt-bench [--entries N] [--attachments N] [--attachment-mb M] [--write FILE] [--password P]
+//             [--plugins FOLDER]
 //   vlt-bench --read FILE --password P
+//   vlt-bench --plugin-start FOLDER [--trial-record FILE]
 //
 // Open and save are printed with the machine's limits for the same bytes (MachineLimits.h), on one
 // core and on all cores, and their ratio to the all-core one. The open is timed in a fresh process
 // (the program runs itself with --read), so that neither the vault built for saving nor its release
-// counts, and the peak memory is the open's own.
+// counts, and the peak memory is the open's own. So is the start-up scan of the plugins (by default
+// those built beside VLT), with --plugin-start.
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,6 +30,7 @@
 #include "BenchDesktop.h"
 #include "ExportFigure.h"
 #include "MachineLimits.h"
+#include "PluginStartFigure.h"
 #include "common/Utf.h"
 #include "engine/container/Container.h"
 #include "engine/container/OrderedWork.h"
@@ -49,6 +53,9 @@ struct Options {
     std::string read;
     std::string write;
     std::string password = "bench password";
+    std::string pluginStart;  // the plugin folder a fresh process times the start scan of
+    std::string trialRecord;  // where that scan remembers the files tried
+    std::string plugins = VLT_BUILT_PLUGIN_DIR;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -263,6 +270,7 @@ int run(const Options& options) {
     }
     listFigures(engine, desktop);
     PrintExportFigure(options.entries);
+    PrintPluginStartFigures(options.plugins);
     if (options.write.empty()) {
         std::filesystem::remove(file);
     }
@@ -289,11 +297,18 @@ bool parse(int argc, char** argv, Options& options) {
             options.write = v;
         } else if (const char* v = value("--password")) {
             options.password = v;
+        } else if (const char* v = value("--plugins")) {
+            options.plugins = v;
+        } else if (const char* v = value("--plugin-start")) {
+            options.pluginStart = v;
+        } else if (const char* v = value("--trial-record")) {
+            options.trialRecord = v;
         } else {
-            std::fprintf(
-                stderr,
-                "usage: vlt-bench [--entries N] [--attachments N] [--attachment-mb M] "
-                "[--write FILE] [--password P]\n       vlt-bench --read FILE --password P\n");
+            std::fprintf(stderr,
+                         "usage: vlt-bench [--entries N] [--attachments N] [--attachment-mb M] "
+                         "[--write FILE] [--password P] [--plugins FOLDER]\n"
+                         "       vlt-bench --read FILE --password P\n"
+                         "       vlt-bench --plugin-start FOLDER [--trial-record FILE]\n");
             return false;
         }
     }
@@ -307,6 +322,9 @@ int main(int argc, char** argv) {
     vlt::bench::Options options;
     if (!vlt::bench::parse(argc, argv, options)) {
         return 2;
+    }
+    if (!options.pluginStart.empty()) {
+        return vlt::bench::TimePluginStart(options.pluginStart, options.trialRecord);
     }
     return options.read.empty() ? vlt::bench::run(options) : vlt::bench::readOnly(options);
 }

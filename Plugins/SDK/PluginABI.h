@@ -13,9 +13,17 @@
  *    root), or that another user may write to (by its mode, its group or its access list), or
  *    whose path runs through such a folder (unless sticky) or through a link in a folder others
  *    may write that belongs to another user; the file checked is the file loaded;
+ *  - a file larger than 64 MiB, before it is read;
  *  - a file dlopen refuses (not a library, a missing dependency, an undefined symbol);
  *  - a library without Plugin_GetSignature, or whose signature is not exactly
- *    VLT_PLUGIN_SIGNATURE (a refused library is closed again).
+ *    VLT_PLUGIN_SIGNATURE (a refused library is closed again);
+ *  - a new or changed file that fails its trial. Before the host first loads a file, and again
+ *    after it changed, a short-lived process of its own (vlt-plugin-trial, beside the program)
+ *    loads it the same way and calls Plugin_GetSignature and the identity exports; a library
+ *    that crashes, fails or takes more than 5 seconds there is refused, and VLT goes on without
+ *    it. A plugin's load-time code and identity exports therefore run in that process too, which
+ *    has no QApplication and ends without unloading the library: they should only fill in the
+ *    plugin's identity.
  *
  *  - Integers are int32_t; addresses are pointer-width. The record layouts below are those of
  *    64-bit Linux (8-byte pointers), with each field's byte offset; the checks at the end of

@@ -2,14 +2,13 @@
 #include <QImage>
 #include <QMessageBox>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "GuiBridge.h"
 #include "KeyboardIcon.h"
 #include "KeyboardLayouts.h"
 #include "KeyboardWindow.h"
+#include "LibraryFolder.h"
 #include "PluginSDK.h"
 #include "X11Keyboard.h"
 
@@ -27,27 +26,9 @@ void Plugin_OnLoad() {
 
 namespace {
 
-// The layouts file lies beside this library, wherever the host program is. The host loads a
-// library through its open descriptor, so the loader's name for it tells nothing of its folder;
-// the kernel's map of the process names the file each mapping comes from.
+// The layouts file lies beside this library, wherever the host program is.
 std::string layoutsPath() {
-    const auto here = reinterpret_cast<std::uintptr_t>(&Plugin_Start);
-    std::ifstream maps("/proc/self/maps");
-    // Each line: "start-end perms offset device inode path", the path the only field with a '/'.
-    for (std::string line; std::getline(maps, line);) {
-        std::uintptr_t start = 0;
-        std::uintptr_t end = 0;
-        char dash = 0;
-        std::istringstream range(line);
-        range >> std::hex >> start >> dash >> end;
-        const std::size_t path = line.find('/');
-        if (!range || dash != '-' || here < start || here >= end || path == std::string::npos) {
-            continue;
-        }
-        const std::size_t slash = line.rfind('/');
-        return line.substr(path, slash + 1 - path) + "KBLayouts.ini";
-    }
-    return "KBLayouts.ini";
+    return tapboard::LibraryFolder(reinterpret_cast<const void*>(&Plugin_Start)) + "KBLayouts.ini";
 }
 
 void showError(const QString& caption, const QString& text) {

@@ -55,6 +55,22 @@ bool ReadFullyAt(int fd, std::uint64_t offset, void* out, std::size_t size) {
     return true;
 }
 
+bool WriteFully(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size != 0) {
+        const ssize_t put = ::write(fd, bytes, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 FileRefusal ReadRegularFile(const std::string& path, std::string& out, std::uint64_t maxSize) {
     out.clear();
     FileRefusal why = FileRefusal::None;

@@ -33,5 +33,8 @@ FileRefusal ReadRegularFile(const std::string& path, std::string& out,
 
 // Reads exactly `size` bytes at `offset`; false on an error or a short file.
 bool ReadFullyAt(int fd, std::uint64_t offset, void* out, std::size_t size);
+// Writes all `size` bytes at the file's position, however many writes that takes; false (errno
+// set) when one fails.
+bool WriteFully(int fd, const void* data, std::size_t size);
 
 }  // namespace vlt

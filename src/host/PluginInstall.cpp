@@ -4,17 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <new>
+#include <optional>
+#include <system_error>
 
-#include "PluginABI.h"
 #include "common/RegularFile.h"
 #include "common/Utf.h"
 #include "engine/crypto/MD5.h"
+#include "host/Descriptor.h"
 #include "host/ElfImage.h"
+#include "host/FileIdentity.h"
+#include "host/PluginCopy.h"
 #include "host/PluginLibrary.h"
 #include "host/PluginList.h"
+#include "host/PluginTrial.h"
+#include "host/trial/PluginProbe.h"
 
 namespace vlt {
 namespace {
@@ -26,65 +30,99 @@ constexpr std::u16string_view kPattern = u"VLT plugins (*.so)|*.so|All files (*.
 // library stays; the user has to close it.
 constexpr std::u16string_view kCannotQuit =
     u"The plugin is running and cannot be asked to quit. Close it first.";
+constexpr std::u16string_view kNoLibrary =
+    u"The file you have chosen is not a valid DLL. Installation aborted.";
+constexpr std::u16string_view kNoPlugin =
+    u"The file you have chosen is not a valid VLT plugin. Installation aborted.";
+constexpr std::u16string_view kTooLarge =
+    u"The file you have chosen is larger than 64 MiB. Installation aborted.";
+constexpr std::u16string_view kCopyFailed =
+    u"Error copying the plugin file. Note that you need administrator priviledges to install "
+    u"plugins.";
 
 void warn(Desktop& desktop, std::u16string_view text) {
     desktop.Message(u"Warning", text, MessageIcon::Warning);
 }
 
-std::u16string textExport(void* handle, const char* name) {
-    auto fn = reinterpret_cast<Plugin_GetName_Fn>(pluginExport(handle, name));
-    const VLT_Char* text = fn != nullptr ? fn() : nullptr;
-    return text != nullptr ? std::u16string(text) : std::u16string();
+// Why a copy that is a sound library may still not be loaded from the plugin folder (the folder
+// others may write, say).
+std::u16string notLoadable(std::u16string_view reason) {
+    return u"The plugin could not be loaded: " + std::u16string(reason) +
+           u". Installation aborted.";
 }
 
-// Writes bytes to target through a temporary file in target's folder, so that target is never
-// seen half-written and a library loaded from it is never overwritten in place.
-bool copyInto(const std::string& bytes, const std::string& target) {
-    std::string temporary = (fs::path(target).parent_path() / ".plugin-XXXXXX").string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0644) == 0;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-    }
-    return ok;
-}
-
-bool sameContentLoaded(const PluginList& plugins, const std::string& bytes) {
-    const std::u16string md5 =
-        MD5Hex({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+// Only loaded files of the copy's size are read: a file replaced since it was loaded may be of
+// any size.
+bool sameContentLoaded(const PluginList& plugins, int copy) {
+    struct stat info {};
+    const std::u16string md5 = ::fstat(copy, &info) == 0 ? FileMD5Hex(copy) : std::u16string();
     for (const VLTPlg& p : plugins.records()) {
-        if (!md5.empty() && FileMD5Hex(p.Path) == md5) {
+        struct stat loaded {};
+        if (!md5.empty() && ::stat(p.Path.c_str(), &loaded) == 0 &&
+            loaded.st_size == info.st_size && FileMD5Hex(p.Path) == md5) {
             return true;
         }
     }
     return false;
 }
 
-// The chosen file stays open from its first look to its trial load, so that what is tried and
-// then copied is one file.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+bool sameFile(int a, int b) {
+    const std::optional<FileIdentity> first = identityOf(a);
+    const std::optional<FileIdentity> second = identityOf(b);
+    return first && second && first->device == second->device && first->inode == second->inode;
+}
+
+// The text a refused copy gets, by what its trial found.
+std::u16string refusalMessage(const TrialVerdict& verdict) {
+    switch (verdict.outcome) {
+        case TrialOutcome::NoLibrary:
+            return std::u16string(kNoLibrary);
+        case TrialOutcome::NoPlugin:
+            return std::u16string(kNoPlugin);
+        default:
+            return notLoadable(verdict.reason);
     }
+}
+
+// The copy as the loader takes it: opened through its checks, tried, and asked who it is.
+struct CheckedCopy {
+    Descriptor fd;
+    std::optional<FileIdentity> tried;  // the file as it was tried
+    PluginIdentity identity;
+    std::u16string refusal;  // the message when it is refused
 };
+
+CheckedCopy checkCopy(const PluginCopy& copy, const std::string& chosen,
+                      const PluginTrialSettings& trial) {
+    CheckedCopy checked;
+    if (!elfImageRefusal(copy.fd()).empty()) {
+        checked.refusal = kNoLibrary;
+        return checked;
+    }
+    std::u16string refusal;
+    checked.fd.reset(openPluginFile(copy.path(), refusal));
+    if (!checked.fd || !sameFile(checked.fd.get(), copy.fd())) {
+        checked.refusal =
+            notLoadable(!checked.fd ? refusal : u"the file was replaced while it was checked");
+        return checked;
+    }
+    checked.tried = identityOf(checked.fd.get());
+    const TrialVerdict verdict = tryPluginFile(checked.fd.get(), chosen, trial);
+    if (verdict.outcome != TrialOutcome::Passed) {
+        checked.refusal = refusalMessage(verdict);
+        return checked;
+    }
+    void* library = openPluginLibrary(checked.fd.get(), chosen);
+    if (library == nullptr) {
+        checked.refusal = kNoLibrary;
+    } else if (PluginList::VLT_Plugin_IsValid(library) != 1) {
+        checked.refusal = kNoPlugin;
+    } else {
+        checked.identity = readIdentity(library);
+    }
+    closePluginLibrary(library);
+    return checked;
+}
 
 }  // namespace
 
@@ -95,46 +133,46 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
         return 0;
     }
     struct stat info {};
-    const Descriptor file{OpenRegularFile(chosen, O_RDONLY, 0, nullptr, &info)};
-    std::string bytes;
-    if (file.fd >= 0 && info.st_size > 0) {
-        try {
-            bytes.resize(static_cast<std::size_t>(info.st_size));
-        } catch (const std::bad_alloc&) {
-            bytes.clear();
-        }
-        if (!bytes.empty() && !ReadFullyAt(file.fd, 0, bytes.data(), bytes.size())) {
-            bytes.clear();
-        }
-    }
-    if (bytes.empty()) {
+    const Descriptor source(OpenRegularFile(chosen, O_RDONLY, 0, nullptr, &info));
+    if (!source || info.st_size <= 0) {
         warn(desktop, u"The file size is smaller or equal to 0. Installation aborted.");
         return 0;
     }
+    if (info.st_size > kMaxPluginFileSize) {
+        warn(desktop, kTooLarge);
+        return 0;
+    }
+    // Everything from here on is done to a private copy in the plugin folder, so that a file that
+    // changes meanwhile cannot be tried in one state and installed in another.
+    std::error_code error;
+    fs::create_directories(folder, error);
+    PluginCopy copy;
+    switch (copy.make(source.get(), folder)) {
+        case PluginCopy::Result::TooLarge:
+            warn(desktop, kTooLarge);
+            return 0;
+        case PluginCopy::Result::Failed:
+            warn(desktop, kCopyFailed);
+            return 1;
+        case PluginCopy::Result::Copied:
+            break;
+    }
     // The same library under another path would share the loaded copy's handle and state.
-    if (sameContentLoaded(plugins, bytes)) {
+    if (sameContentLoaded(plugins, copy.fd())) {
         warn(desktop, u"The plugin you have chosen is already installed. Installation aborted.");
         return 0;
     }
-    // A file cut short is never handed to the loader, which would fault on its missing end.
-    void* library = elfImageRefusal(file.fd).empty() ? openPluginLibrary(file.fd, chosen) : nullptr;
-    if (library == nullptr) {
-        warn(desktop, u"The file you have chosen is not a valid DLL. Installation aborted.");
+    const CheckedCopy checked = checkCopy(copy, chosen, plugins.trial);
+    if (!checked.refusal.empty()) {
+        warn(desktop, checked.refusal);
         return 1;
     }
-    if (PluginList::VLT_Plugin_IsValid(library) != 1) {
-        warn(desktop, u"The file you have chosen is not a valid VLT plugin. Installation aborted.");
-        closePluginLibrary(library);
-        return 1;
-    }
-    const std::u16string name = textExport(library, "Plugin_GetName");
-    const std::u16string version = textExport(library, "Plugin_GetVersion");
-    closePluginLibrary(library);
+    const PluginIdentity& identity = checked.identity;
 
     int replaced = -1;
     const auto& records = plugins.records();
     for (std::size_t i = 0; i < records.size(); ++i) {
-        if (records[i].Name == name) {
+        if (records[i].Name == identity.Name) {
             replaced = static_cast<int>(i);
             break;
         }
@@ -144,7 +182,7 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
             u"The plugin you are trying to install is already installed:\r\n\r\nCurrent plugin "
             u"version: " +
             records[static_cast<std::size_t>(replaced)].Version + u"\r\nNew plugin version: " +
-            version + u"\r\n\r\nWould you like To replace the existing one?";
+            identity.Version + u"\r\n\r\nWould you like To replace the existing one?";
         if (!desktop.AskYesNo(u"Please confirm", question, MessageIcon::Question)) {
             return 1;
         }
@@ -163,22 +201,31 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
         warn(desktop, u"Another plugin is installed under this file name. Installation aborted.");
         return 1;
     }
+    // Only the file that was tried is put in place.
+    if (identityOf(checked.fd.get()) != checked.tried) {
+        warn(desktop, notLoadable(u"the file changed while it was tried"));
+        return 1;
+    }
+    std::string replacedPath;
     if (replaced >= 0) {
+        replacedPath = records[static_cast<std::size_t>(replaced)].Path;
         if (!plugins.unload(replaced)) {
             desktop.Message(u"Information", kCannotQuit, MessageIcon::Information);
             return 1;
         }
         changed();
     }
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!copyInto(bytes, target)) {
-        warn(desktop,
-             u"Error copying the plugin file. Note that you need administrator priviledges to "
-             u"install plugins.");
+    if (!copy.place(target)) {
+        warn(desktop, kCopyFailed);
         return 1;
     }
-    if (plugins.VLT_Plugin_Load(target) != 1) {
+    // The plugin replaced under another file name goes as Remove takes a plugin away, so that the
+    // next start does not load it beside the new one.
+    if (!replacedPath.empty() && replacedPath != target &&
+        ::rename(replacedPath.c_str(), (replacedPath + ".bak").c_str()) != 0) {
+        warn(desktop, u"The file could not be removed.");
+    }
+    if (plugins.loadTried(checked.fd.get(), target) != 1) {
         warn(desktop, u"The plugin file was copied but could not be loaded.");
         return 1;
     }

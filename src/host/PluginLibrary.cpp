@@ -176,6 +176,9 @@ std::u16string openFileRefusal(int fd, const struct stat& checked) {
     if (writableByOthers(info, readAccessList(fd))) {
         return u"writable by others";
     }
+    if (info.st_size > kMaxPluginFileSize) {
+        return u"the file is larger than 64 MiB";
+    }
     return elfImageRefusal(fd);
 }
 
@@ -239,13 +242,16 @@ void* openPluginLibrary(int fd, const std::string& path, std::string* error,
     if (handle == nullptr && error != nullptr) {
         const char* reason = ::dlerror();
         *error = reason != nullptr ? reason : "";
-        // The reason names the file as it was opened; the user knows it by its path.
-        for (std::size_t at = error->find(name); at != std::string::npos;
-             at = error->find(name, at + path.size())) {
-            error->replace(at, name.size(), path);
-        }
+        nameByPath(*error, name, path);
     }
     return handle;
+}
+
+void nameByPath(std::string& reason, std::string_view openedAs, const std::string& path) {
+    for (std::size_t at = reason.find(openedAs); at != std::string::npos;
+         at = reason.find(openedAs, at + path.size())) {
+        reason.replace(at, openedAs.size(), path);
+    }
 }
 
 void closePluginLibrary(void* handle) {

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -15,21 +18,18 @@
 #include "engine/text/Text.h"
 #include "engine/vault/ID.h"
 #include "host/PluginLibrary.h"
+#include "host/trial/PluginProbe.h"
 
 namespace vlt {
 namespace {
 
 constexpr std::string_view kLoad = "VLT_Plugin_Load";
+// Trials that run at once during a scan.
+constexpr std::size_t kTrialsAtOnce = 8;
 
 template <typename Fn>
 Fn exportOf(void* handle, const char* name) {
     return reinterpret_cast<Fn>(pluginExport(handle, name));
-}
-
-std::u16string textExport(void* handle, const char* name) {
-    auto fn = exportOf<Plugin_GetName_Fn>(handle, name);
-    const VLT_Char* text = fn != nullptr ? fn() : nullptr;
-    return text != nullptr ? std::u16string(text) : std::u16string();
 }
 
 std::u16string handleText(void* handle) {
@@ -54,55 +54,102 @@ int PluginList::VLT_Plugin_LoadFolder(const std::string& folder) {
         }
     }
     std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        VLT_Plugin_Load(file.string());
+    // The files are loaded in name order, while the trials of the next few run meanwhile.
+    std::deque<Attempt> ahead;
+    std::size_t next = 0;
+    while (next < files.size() || !ahead.empty()) {
+        while (next < files.size() && ahead.size() < kTrialsAtOnce) {
+            ahead.push_back(prepare(files[next++].string()));
+        }
+        finish(ahead.front());
+        ahead.pop_front();
     }
+    tried().save();
     return 0;
 }
 
 int PluginList::VLT_Plugin_Load(const std::string& path) {
+    Attempt attempt = prepare(path);
+    const int loaded = finish(attempt);
+    tried().save();
+    return loaded;
+}
+
+int PluginList::loadTried(int fd, const std::string& path) {
     log_.Trace(u"Trying to load plugin: " + fromUtf8(path), kLoad);
-    // A file that is not loaded says why, so that a plugin's author can tell.
-    const auto refuse = [this](std::u16string_view reason) {
-        log_.Trace(u"Plugin not loaded: " + std::u16string(reason), kLoad);
-        return 0;
-    };
-    std::u16string refusal;
-    const int fd = openPluginFile(path, refusal);
-    if (fd < 0) {
-        return refuse(refusal);
+    return admit(fd, path);
+}
+
+// A file that is not loaded says why, so that a plugin's author can tell.
+int PluginList::refuse(std::u16string_view reason) {
+    log_.Trace(u"Plugin not loaded: " + std::u16string(reason), kLoad);
+    return 0;
+}
+
+TriedPlugins& PluginList::tried() {
+    if (!tried_ || tried_->path() != trial.record) {
+        tried_.emplace(trial.record);
     }
+    return *tried_;
+}
+
+PluginList::Attempt PluginList::prepare(std::string path) {
+    Attempt attempt{std::move(path), Descriptor(), {}, std::nullopt, nullptr};
+    attempt.fd.reset(openPluginFile(attempt.path, attempt.refusal));
+    if (attempt.fd) {
+        attempt.identity = identityOf(attempt.fd.get());
+        if (!attempt.identity) {
+            attempt.refusal = fromUtf8(std::strerror(errno));
+            attempt.fd.reset();
+        } else if (!tried().passed(*attempt.identity)) {
+            attempt.trial = std::make_unique<PluginTrial>(attempt.fd.get(), trial);
+        }
+    }
+    return attempt;
+}
+
+int PluginList::finish(Attempt& attempt) {
+    log_.Trace(u"Trying to load plugin: " + fromUtf8(attempt.path), kLoad);
+    if (!attempt.fd) {
+        return refuse(attempt.refusal);
+    }
+    if (attempt.trial) {
+        const TrialVerdict verdict = attempt.trial->verdict(attempt.path);
+        if (verdict.outcome != TrialOutcome::Passed) {
+            return refuse(verdict.reason);
+        }
+        // The trial made sure that the file did not change meanwhile: this is the file that passed.
+        tried().remember(*attempt.identity);
+    }
+    return admit(attempt.fd.get(), attempt.path);
+}
+
+int PluginList::admit(int fd, const std::string& path) {
     std::string error;
     PluginFaultHandler faultHandler;
     void* handle = openPluginLibrary(fd, path, &error, &faultHandler);
-    const std::u16string md5 = handle != nullptr ? FileMD5Hex(fd) : std::u16string();
-    ::close(fd);
     if (handle == nullptr) {
         return refuse(fromUtf8(error));
     }
-    if (VLT_Plugin_IsValid(handle) != 1) {
-        const bool signed_ = pluginExport(handle, "Plugin_GetSignature") != nullptr;
+    if (const char* refusal = signatureRefusal(handle)) {
         closePluginLibrary(handle);
-        return refuse(signed_ ? u"its signature is not VLTPlugin_v4.0"
-                              : u"it does not export Plugin_GetSignature");
+        return refuse(fromUtf8(refusal));
     }
+    const std::u16string md5 = FileMD5Hex(fd);
+    const PluginIdentity identity = readIdentity(handle);
     VLTPlg plugin;
-    plugin.Name = textExport(handle, "Plugin_GetName");
-    plugin.Version = textExport(handle, "Plugin_GetVersion");
-    plugin.Description = textExport(handle, "Plugin_GetDescription");
-    plugin.Author = textExport(handle, "Plugin_GetAuthor");
-    auto iconSize = exportOf<Plugin_GetIconSize_Fn>(handle, "Plugin_GetIconSize");
-    auto iconAddress = exportOf<Plugin_GetIconAddress_Fn>(handle, "Plugin_GetIconAddress");
-    auto type = exportOf<Plugin_GetType_Fn>(handle, "Plugin_GetType");
-    const std::int32_t size = iconSize != nullptr ? iconSize() : 0;
-    const void* address = iconAddress != nullptr ? iconAddress() : nullptr;
-    if (size > 0 && address != nullptr) {
-        plugin.IconImage = QImage::fromData(static_cast<const uchar*>(address), size);
+    plugin.Name = identity.Name;
+    plugin.Version = identity.Version;
+    plugin.Description = identity.Description;
+    plugin.Author = identity.Author;
+    if (identity.IconSize > 0 && identity.IconAddress != nullptr) {
+        plugin.IconImage =
+            QImage::fromData(static_cast<const uchar*>(identity.IconAddress), identity.IconSize);
         if (!plugin.IconImage.isNull()) {
             plugin.Icon = ++iconCount_;
         }
     }
-    plugin.Type = type != nullptr ? type() : Tool;
+    plugin.Type = identity.Type;
     plugin.ID = newPluginId();
     plugin.Path = path;
     plugin.Handle = handle;
@@ -125,12 +172,7 @@ int PluginList::VLT_Plugin_Load(const std::string& path) {
 }
 
 int PluginList::VLT_Plugin_IsValid(void* library) {
-    auto signature = exportOf<Plugin_GetSignature_Fn>(library, "Plugin_GetSignature");
-    if (signature == nullptr) {
-        return 0;
-    }
-    const VLT_Char* text = signature();
-    return text != nullptr && std::u16string_view(text) == VLT_PLUGIN_SIGNATURE ? 1 : 0;
+    return library != nullptr && signatureRefusal(library) == nullptr ? 1 : 0;
 }
 
 std::int32_t PluginList::newPluginId() {

@@ -5,11 +5,17 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/Descriptor.h"
+#include "host/FileIdentity.h"
 #include "host/PluginRecord.h"
 #include "host/PluginThreads.h"
+#include "host/PluginTrial.h"
+#include "host/TriedPlugins.h"
 
 namespace vlt {
 
@@ -24,8 +30,13 @@ class PluginList {
 
     // Loads every "*.so" file of folder, in name order. Returns 0.
     int VLT_Plugin_LoadFolder(const std::string& folder);
-    // 1 when the library was accepted and appended (it becomes current), else 0.
+    // 1 when the library was accepted and appended (it becomes current), else 0. A file that was
+    // not tried before, or changed since, is tried first (see `trial`).
     int VLT_Plugin_Load(const std::string& path);
+    // Loads the plugin file open on `fd`, which was checked as openPluginFile does and has passed
+    // its trial (the plugin manager's install); as VLT_Plugin_Load otherwise. `fd` stays the
+    // caller's.
+    int loadTried(int fd, const std::string& path);
     // 1 when the open library's signature is exactly "VLTPlugin_v4.0", else 0.
     static int VLT_Plugin_IsValid(void* library);
 
@@ -63,6 +74,10 @@ class PluginList {
     };
     QuitWait quitWait;
 
+    // How new and changed plugin files are tried before they are loaded, and where the files that
+    // passed are remembered.
+    PluginTrialSettings trial;
+
     // Asks the record at `index` to quit, waits for its thread, closes its library and drops the
     // record. False, with everything left as it was, when the plugin runs and cannot be asked to
     // quit: its code must not be unmapped under its thread.
@@ -78,9 +93,26 @@ class PluginList {
   private:
     const VLTPlg* current() const;
     std::int32_t newPluginId();
+    // One file on its way in: checked and open, and under trial when it needs one.
+    struct Attempt {
+        std::string path;
+        Descriptor fd;
+        std::u16string refusal;  // why it was refused before its trial
+        std::optional<FileIdentity> identity;
+        std::unique_ptr<PluginTrial> trial;
+    };
+    // Checks and opens the file and starts its trial when it was not tried before.
+    Attempt prepare(std::string path);
+    // Traces the attempt, waits for the trial's verdict and loads what passed.
+    int finish(Attempt& attempt);
+    // Loads the checked and tried file `fd` into the program.
+    int admit(int fd, const std::string& path);
+    int refuse(std::u16string_view reason);
+    TriedPlugins& tried();
 
     IdRegistry& ids_;
     TraceLog& log_;
+    std::optional<TriedPlugins> tried_;
     std::vector<VLTPlg> records_;
     int current_ = -1;
     std::int32_t iconCount_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// What the plugin loader left behind: the trace line after an attempt, and whether a library is
-// still mapped.
+// What the plugin loader left behind: the trace line after an attempt, why a file was refused,
+// and whether a library is still mapped.
 
 #include <dlfcn.h>
 
@@ -19,6 +19,14 @@ inline std::string lineAfterAttempt(const std::string& lines, const std::string&
     return lines.substr(from, lines.find('\n', from) - from);
 }
 
+inline const std::string kNotLoaded = "VLT_Plugin_Load() -> Plugin not loaded: ";
+
+// Why the last attempt to load `path` was refused, or "loaded: " and the line after the attempt.
+inline std::string refusalOf(const std::string& lines, const std::string& path) {
+    const std::string line = lineAfterAttempt(lines, path);
+    return line.rfind(kNotLoaded, 0) == 0 ? line.substr(kNotLoaded.size()) : "loaded: " + line;
+}
+
 inline bool stillLoaded(const std::string& path) {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle != nullptr) {
@@ -26,7 +34,5 @@ inline bool stillLoaded(const std::string& path) {
     }
     return handle != nullptr;
 }
-
-inline const std::string kNotLoaded = "VLT_Plugin_Load() -> Plugin not loaded: ";
 
 }  // namespace vlt::test

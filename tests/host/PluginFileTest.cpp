@@ -1,10 +1,12 @@
-// What the loader refuses of a plugin file before any of its code runs: a file cut short or
-// built for another machine, access lists that let others write, links that others could
-// replace; and which groups count as the owner's alone.
+// What the loader refuses of a plugin file before any of its code runs: a file cut short, built
+// for another machine or larger than any plugin, access lists that let others write, links that
+// others could replace; and which groups count as the owner's alone.
 #include <elf.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "LoadTrace.h"
 #include "PluginFolder.h"
 #include "ScriptedDesktop.h"
@@ -30,8 +33,6 @@ namespace vlt {
 namespace {
 
 namespace fs = std::filesystem;
-using test::kNotLoaded;
-using test::lineAfterAttempt;
 using test::PluginFolder;
 
 constexpr uid_t kNobody = 65534;
@@ -53,11 +54,16 @@ std::string storedList(std::initializer_list<std::array<std::uint32_t, 3>> entri
     return out;
 }
 
-// rwx for the owner, r-x for the group and others, and `nobody` named with `named`, under
-// `mask`: the list `setfacl -m u:nobody:<named>,m::<mask>` leaves.
-std::string listNamingNobody(std::uint32_t named, std::uint32_t mask) {
+// A user other than the one running the tests: nobody, or root where the tests run as nobody.
+uid_t otherUser() {
+    return ::geteuid() != kNobody ? kNobody : 0;
+}
+
+// rwx for the owner, r-x for the group and others, and another user named with `named`, under
+// `mask`: the list `setfacl -m u:<other>:<named>,m::<mask>` leaves.
+std::string listNamingOtherUser(std::uint32_t named, std::uint32_t mask) {
     return storedList(
-        {{0x01, 7, 0}, {0x02, named, kNobody}, {0x04, 5, 0}, {0x10, mask, 0}, {0x20, 5, 0}});
+        {{0x01, 7, 0}, {0x02, named, otherUser()}, {0x04, 5, 0}, {0x10, mask, 0}, {0x20, 5, 0}});
 }
 
 // False (the caller skips) where the file system keeps no access lists.
@@ -72,10 +78,7 @@ bool setList(const std::string& path, const std::string& stored) {
 class PluginFile : public ::testing::Test {
   protected:
     int load(const std::string& path) { return plugins.VLT_Plugin_Load(path); }
-    std::string reason(const std::string& path) {
-        const std::string line = lineAfterAttempt(trace.lines(), path);
-        return line.rfind(kNotLoaded, 0) == 0 ? line.substr(kNotLoaded.size()) : "loaded: " + line;
-    }
+    std::string reason(const std::string& path) { return test::refusalOf(trace.lines(), path); }
     // A copy of the whole plugin with only its first `bytes` kept.
     std::string cut(std::size_t bytes) {
         const std::string path = folder.file("cut" + std::to_string(bytes) + ".so");
@@ -143,6 +146,29 @@ TEST_F(PluginFile, InstallingACutLibraryCopiesNothing) {
     EXPECT_EQ(plugins.VLT_Plugin_Count(), 0);
 }
 
+// A sound library padded to a size no plugin comes near would be hashed whole for the trace log
+// at start, and read whole by the install: it is refused before it is read, at start and at
+// install. A file of the limit itself is loaded.
+TEST_F(PluginFile, FilesLargerThan64MiBAreRefusedBeforeTheyAreRead) {
+    constexpr std::uintmax_t kLimit = 64u << 20;
+    const std::string padded = folder.add("SignatureOnly", "padded.so");
+    fs::resize_file(padded, kLimit + 1);
+    const std::string full = folder.add("SignatureOnly", "full.so");
+    fs::resize_file(full, kLimit);
+    EXPECT_EQ(load(padded), 0);
+    EXPECT_EQ(reason(padded), "the file is larger than 64 MiB");
+    EXPECT_EQ(load(full), 1);
+
+    PluginFolder installed;
+    test::ScriptedDesktop desktop;
+    desktop.openFileAnswers.push_back(fromUtf8(padded));
+    EXPECT_EQ(VLT_Plugin_Install(plugins, desktop, installed.path(), [] {}), 0);
+    ASSERT_FALSE(desktop.messages.empty());
+    EXPECT_EQ(desktop.messages.back().text,
+              u"The file you have chosen is larger than 64 MiB. Installation aborted.");
+    EXPECT_EQ(test::filesIn(installed.path()), 0u);
+}
+
 // With an access list the mode's group bits are its mask: a user named in it with write (in
 // effect under the mask) can change a file whose mode shows only its owner able to.
 TEST_F(PluginFile, AccessListsThatLetOthersWriteAreRefused) {
@@ -152,8 +178,9 @@ TEST_F(PluginFile, AccessListsThatLetOthersWriteAreRefused) {
     fs::create_directory(inside);
     ASSERT_EQ(::chmod(inside.c_str(), 0755), 0);
     fs::copy_file(folder.file("whole.so"), inside + "/p.so");
-    if (!setList(writable, listNamingNobody(7, 7)) || !setList(masked, listNamingNobody(7, 5)) ||
-        !setList(inside, listNamingNobody(7, 7))) {
+    if (!setList(writable, listNamingOtherUser(7, 7)) ||
+        !setList(masked, listNamingOtherUser(7, 5)) ||
+        !setList(inside, listNamingOtherUser(7, 7))) {
         GTEST_SKIP() << "this file system keeps no access lists";
     }
     EXPECT_EQ(load(writable), 0);
@@ -213,45 +240,68 @@ TEST_F(PluginFile, LinksOthersCouldReplaceAreNotFollowed) {
     EXPECT_EQ(load(folder.file("kept.so")), 1);
 }
 
-// A group that no user but the owner is in, by membership or as primary group (such as an
-// empty "staff"), is as safe as the owner's private group; one with another user is not.
-TEST_F(PluginFile, AGroupNoOtherUserIsInMayWrite) {
+// A group that no user but the owner is in, neither by its member list in /etc/group nor as
+// primary group (a user's private group, an empty "staff"), is as safe as the owner; one another
+// user is in is not, as the file's group or named in its access list. Tried with a group file of
+// the test's own, mounted over /etc/group in a child process.
+TEST_F(PluginFile, OnlyAGroupNoOtherUserIsInMayWrite) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can give a file a group it is not in";
+        GTEST_SKIP() << "only root can give a file any group and mount a group file";
     }
-    std::vector<gid_t> primary;
-    ::setpwent();
-    while (const struct passwd* user = ::getpwent()) {
-        primary.push_back(user->pw_gid);
-    }
-    ::endpwent();
-    gid_t empty = 0;
-    ::setgrent();
-    while (const struct group* group = ::getgrent()) {
-        if (group->gr_gid != 0 && group->gr_mem[0] == nullptr &&
-            std::find(primary.begin(), primary.end(), group->gr_gid) == primary.end()) {
-            empty = group->gr_gid;
-            break;
+    std::vector<gid_t> unused;
+    for (gid_t gid = 42000; unused.size() < 3; ++gid) {
+        if (::getgrgid(gid) == nullptr) {
+            unused.push_back(gid);
         }
     }
-    ::endgrent();
-    if (empty == 0) {
-        GTEST_SKIP() << "no group without users on this system";
+    const gid_t empty = unused[0], ownerOnly = unused[1], shared = unused[2];
+    const struct passwd* other = ::getpwuid(kNobody);
+    ASSERT_NE(other, nullptr);
+    const std::string groups = folder.file("group");
+    test::writeFile(groups, test::readFile("/etc/group") + "vlt-empty:x:" + std::to_string(empty) +
+                                ":\nvlt-owner:x:" + std::to_string(ownerOnly) +
+                                ":root\nvlt-shared:x:" + std::to_string(shared) + ":" +
+                                other->pw_name + "\n");
+    std::vector<std::string> files;
+    // The file's own group, writable.
+    for (const gid_t group : {empty, ownerOnly, shared, other->pw_gid}) {
+        files.push_back(folder.add("SignatureOnly", "group" + std::to_string(group) + ".so"));
+        ASSERT_EQ(::chown(files.back().c_str(), 0, group), 0);
+        ASSERT_EQ(::chmod(files.back().c_str(), 0664), 0);
     }
-    const std::string prefix = folder.file("prefix");
-    fs::create_directory(prefix);
-    fs::copy_file(folder.file("whole.so"), prefix + "/p.so");
-    for (const std::string& path : {prefix, prefix + "/p.so"}) {
-        ASSERT_EQ(::chown(path.c_str(), 0, empty), 0);
+    // A group named in the access list with write.
+    for (const gid_t group : {empty, shared, other->pw_gid}) {
+        files.push_back(folder.add("SignatureOnly", "listed" + std::to_string(group) + ".so"));
+        if (!setList(
+                files.back(),
+                storedList(
+                    {{0x01, 6, 0}, {0x04, 4, 0}, {0x08, 6, group}, {0x10, 6, 0}, {0x20, 4, 0}}))) {
+            GTEST_SKIP() << "this file system keeps no access lists";
+        }
     }
-    ASSERT_EQ(::chmod(prefix.c_str(), 02775), 0);
-    ASSERT_EQ(::chmod((prefix + "/p.so").c_str(), 0664), 0);
-    EXPECT_EQ(load(prefix + "/p.so"), 1) << reason(prefix + "/p.so");
-
-    ASSERT_EQ(::chown((prefix + "/p.so").c_str(), 0, kNobody), 0);  // nobody's own group
-    plugins.unload(0);
-    EXPECT_EQ(load(prefix + "/p.so"), 0);
-    EXPECT_EQ(reason(prefix + "/p.so"), "writable by others");
+    // Each file's result is a bit of the child's exit code; 255: no group file of its own.
+    const int loaded = test::runInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+            return 255;
+        }
+        IdRegistry childIds;
+        PluginList list(childIds, trace.log());
+        int bits = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            bits |= list.VLT_Plugin_Load(files[i]) << i;
+        }
+        return bits;
+    });
+    if (loaded == 255) {
+        GTEST_SKIP() << "no mount namespace here to try a group file in";
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        shown += (loaded >> i & 1) != 0 ? '1' : '0';
+    }
+    EXPECT_EQ(shown, "1100100");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Fifo.h"
 #include "PluginFolder.h"
 #include "ScriptedDesktop.h"
+#include "TrialWrapper.h"
 #include "common/Utf.h"
 #include "engine/log/Logging.h"
 #include "engine/vault/ID.h"
@@ -72,6 +73,64 @@ TEST_F(PluginInstall, RefusesWhatIsNoPluginAndInstallsWhatIs) {
     EXPECT_EQ(install(offered.file("WaitingTool.so"), 0),
               u"The plugin you have chosen is already installed. Installation aborted.");
     EXPECT_EQ(plugins.records().size(), 1u);
+}
+
+// Whatever is refused leaves nothing in the plugin folder: a library damaged inside ends its trial,
+// not the program, and a copy that the plugin folder cannot keep safe from other users is not
+// left there either.
+TEST_F(PluginInstall, ARefusedFileLeavesNothingInThePluginFolder) {
+    const std::string whole = test::readFile(std::string(VLT_TOOL_PLUGIN_DIR) + "/Dicebox.so");
+    test::writeFile(offered.file("zeroed.so"),
+                    whole.substr(0, 4096) + std::string(whole.size() - 4096, '\0'));
+    EXPECT_EQ(install(offered.file("zeroed.so")),
+              u"The file you have chosen is not a valid DLL. Installation aborted.");
+    EXPECT_EQ(test::filesIn(installed.path()), 0u);
+
+    ASSERT_EQ(::chmod(installed.path().c_str(), 0777), 0);
+    EXPECT_EQ(install(offered.add("SignatureOnly")),
+              u"The plugin could not be loaded: folder " + fromUtf8(installed.path()) +
+                  u" writable by others. Installation aborted.");
+    EXPECT_EQ(test::filesIn(installed.path()), 0u);
+    EXPECT_EQ(plugins.records().size(), 0u);
+    EXPECT_EQ(changes, 0);
+}
+
+// The chosen file is copied into the plugin folder first, and that copy is what is checked, tried
+// and put in place: the chosen file rewritten after the copy changes nothing, and the copy changed
+// after its trial is not installed.
+TEST_F(PluginInstall, WhatIsTriedIsWhatIsInstalled) {
+    test::TempDir scripts;
+    const std::string chosen = offered.add("SignatureOnly");
+    const std::string original = test::readFile(chosen);
+    plugins.trial.program = test::wrappedTrial(scripts, test::zeroAfter512(chosen), "");
+    EXPECT_EQ(install(chosen), u"Plugin installation completed successfully.");
+    EXPECT_NE(test::readFile(chosen), original);
+    EXPECT_EQ(test::readFile(installed.file("SignatureOnly.so")), original);
+    EXPECT_EQ(plugins.records().size(), 1u);
+
+    plugins.trial.program = test::wrappedTrial(scripts, "", test::zeroAfter512("$tried"));
+    EXPECT_EQ(install(offered.add("WaitingTool")),
+              u"The plugin could not be loaded: the file changed while it was tried. Installation "
+              u"aborted.");
+    EXPECT_EQ(test::filesIn(installed.path()), 1u);
+    EXPECT_EQ(plugins.records().size(), 1u);
+}
+
+// A plugin replaced by one of the same name under another file name is set aside as Remove does,
+// so that the next start does not load that plugin twice.
+TEST_F(PluginInstall, ReplacingUnderAnotherFileNameSetsTheOldFileAside) {
+    ASSERT_EQ(plugins.VLT_Plugin_Load(installed.add("NoEntryTool", "generator.so")), 1);
+    desktop.yesNoAnswers.push_back(true);
+    EXPECT_EQ(install(offered.add("NoEntryImporter")),
+              u"Plugin installation completed successfully.");
+    ASSERT_EQ(plugins.records().size(), 1u);
+    EXPECT_EQ(plugins.records()[0].Type, Importer);
+    EXPECT_FALSE(fs::exists(installed.file("generator.so")));
+    EXPECT_TRUE(fs::exists(installed.file("generator.so.bak")));
+
+    PluginList next(ids, log);
+    next.VLT_Plugin_LoadFolder(installed.path());
+    EXPECT_EQ(next.records().size(), 1u);
 }
 
 // Reading a FIFO would block for good: one chosen for installing is refused before it is read,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and starts the installed program through its link on the
-# command path, offscreen: it must find all the plugins it ships with in its own folder, the
-# desktop files must name the installed program, icon and file type, and the install manifest
-# must list every file installed.
+# command path, offscreen: it must find all the plugins it ships with in its own folder, and the
+# program that tries them beside it, the desktop files must name the installed program, icon and
+# file type, and the install manifest must list every file installed.
 #   InstalledProgram.sh <cmake> <build folder>
 set -u
 cmake="$1"
@@ -26,6 +26,7 @@ home="$prefix/lib/vlt"
 [ "$(readlink "$prefix/bin/vlt")" = "../lib/vlt/VLT" ] ||
     fail "bin/vlt is not the relative link to ../lib/vlt/VLT: $(readlink "$prefix/bin/vlt")"
 [ -x "$home/VLT" ] || fail "lib/vlt/VLT is missing"
+[ -x "$home/vlt-plugin-trial" ] || fail "lib/vlt/vlt-plugin-trial is missing"
 shipped="Commagate Commaleaf Dicebox Gaugebox Keygate Keyleaf Oldcrate Peekpane Plainleaf
 Rowgate Rowleaf Tapboard Webleaf"
 expected="$(printf '%s.so\n' $shipped)"
@@ -34,7 +35,7 @@ installed="$(cd "$home/Plugins" && ls -1 -- *.so)"
     fail "installed plugins differ from the shipped ones: $(echo $installed)"
 [ -f "$home/Plugins/KBLayouts.ini" ] || fail "KBLayouts.ini is not beside the keyboard plugin"
 [ -f "$home/help/Introduction.html" ] || fail "the help pages are missing"
-echo "layout: bin/vlt -> ../lib/vlt/VLT, 13 plugins, KBLayouts.ini, help"
+echo "layout: bin/vlt -> ../lib/vlt/VLT, vlt-plugin-trial, 13 plugins, KBLayouts.ini, help"
 
 entry="$prefix/share/applications/orvelline-vaultwick.desktop"
 [ -f "$entry" ] || fail "the desktop entry is missing"
@@ -72,7 +73,11 @@ loaded="$(grep -c 'VLTPlg()\\Name: ' "$log")"
 tried="$(tr -d '\r' <"$log" | sed -n 's/.*Trying to load plugin: //p' | sort -u)"
 [ "$tried" = "$(printf "$home/Plugins/%s\n" $expected)" ] ||
     fail "plugins were looked for elsewhere: $(echo $tried)"
-echo "started: 13 plugins loaded from $home/Plugins"
+# Each was tried by the installed trial program first, and is remembered as tried.
+record="$data/TriedPlugins.txt"
+[ "$(sed -n 1p "$record" 2>/dev/null)" = "VLT tried plugins" ] &&
+    [ "$(wc -l <"$record")" -eq 14 ] || fail "the 13 plugins are not remembered as tried"
+echo "started: 13 plugins tried and loaded from $home/Plugins"
 
 kill -TERM "$vltpid"
 for _ in $(seq 50); do kill -0 "$vltpid" 2>/dev/null || break; sleep 0.1; done

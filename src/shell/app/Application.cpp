@@ -155,6 +155,9 @@ bool Application::start(const QStringList& arguments) {
     (void)ButtonIcon(0);
 
     trace(u"Loading plugins");
+    // A plugin file is tried in a process of its own only the first time it is loaded, and again
+    // after it changed.
+    plugins_->trial.record = paths_.DataFolder + "TriedPlugins.txt";
     plugins_->VLT_Plugin_LoadFolder(pluginFolder());
     trace(u"Done loading plugins");
 

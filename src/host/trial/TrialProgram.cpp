@@ -1,0 +1,85 @@
+// vlt-plugin-trial: loads one plugin library as the host's load does (dlopen, then the signature
+// and identity exports, then the icon bytes the host decodes), in a process of its own, and says
+// how that went (TrialReport.h). A library damaged inside ends this process, not the program.
+
+#include <dlfcn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host/trial/PluginProbe.h"
+#include "host/trial/TrialReport.h"
+
+namespace {
+
+// One write: a report no longer than PIPE_BUF goes into the pipe whole or not at all.
+bool sendReport(const std::string& bytes) {
+    static_assert(vlt::kMaxTrialReport <= PIPE_BUF);
+    ssize_t n = 0;
+    do {
+        n = ::write(vlt::kTrialReportFd, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(bytes.size());
+}
+
+// Reads every byte of the icon the host will decode: a size or an address that reaches outside
+// the library's memory ends the trial, not the host.
+void touchIcon(const void* address, std::int32_t size) {
+    if (address == nullptr || size <= 0) {
+        return;
+    }
+    const auto* bytes = static_cast<const volatile unsigned char*>(address);
+    unsigned char sum = 0;
+    for (std::int32_t i = 0; i < size; ++i) {
+        sum = static_cast<unsigned char>(sum + bytes[i]);
+    }
+    (void)sum;
+}
+
+std::string said(vlt::TrialAnswer answer, const char* text = "") {
+    return static_cast<char>(answer) + std::string(text != nullptr ? text : "");
+}
+
+std::string answer() {
+    const std::string name = "/proc/self/fd/" + std::to_string(vlt::kTrialLibraryFd);
+    void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return said(vlt::kTrialNoLibrary, ::dlerror());
+    }
+    if (const char* refusal = vlt::signatureRefusal(library)) {
+        return said(vlt::kTrialNoPlugin, refusal);
+    }
+    const vlt::PluginIdentity identity = vlt::readIdentity(library);
+    touchIcon(identity.IconAddress, identity.IconSize);
+    return said(vlt::kTrialPassed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A library that crashes here leaves no core file, and a trial whose host has gone ends too.
+    const struct rlimit none {};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    struct stat library {};
+    struct stat report {};
+    if (::fstat(vlt::kTrialLibraryFd, &library) != 0 || !S_ISREG(library.st_mode) ||
+        ::fstat(vlt::kTrialReportFd, &report) != 0 || !S_ISFIFO(report.st_mode)) {
+        std::fprintf(stderr,
+                     "%s: VLT runs this program to try a plugin library before it loads it\n",
+                     argc > 0 ? argv[0] : "vlt-plugin-trial");
+        return 2;
+    }
+    const std::string answered = answer().substr(0, vlt::kMaxTrialReport);
+    // The library stays loaded: the host does not unload a plugin it keeps, nor at exit, so its
+    // destructors are no part of what is tried.
+    ::_exit(sendReport(answered) ? 0 : 1);
+}
