@@ -15,9 +15,14 @@
 namespace vlt {
 
 PluginCopy::~PluginCopy() {
-    if (file_ && !placed_) {
+    discard();
+}
+
+void PluginCopy::discard() {
+    if (!path_.empty() && !placed_) {
         ::unlink(path_.c_str());
     }
+    path_.clear();
 }
 
 PluginCopy::Result PluginCopy::make(int source, const std::string& folder) {

@@ -27,6 +27,10 @@ class PluginCopy {
     // The copy, open for reading and writing.
     int fd() const { return file_.get(); }
 
+    // Removes the copy now, before the user is told why, so that nothing is left of it however
+    // the program ends meanwhile.
+    void discard();
+
     // Gives the copy the permissions of an installed plugin (read by all, written by its owner) and
     // renames it to `target`. False, with errno set, when that failed.
     bool place(const std::string& target);

@@ -147,25 +147,28 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
     std::error_code error;
     fs::create_directories(folder, error);
     PluginCopy copy;
+    // A refused copy is gone before the user reads why.
+    const auto abandon = [&](std::u16string_view text, int result) {
+        copy.discard();
+        warn(desktop, text);
+        return result;
+    };
     switch (copy.make(source.get(), folder)) {
         case PluginCopy::Result::TooLarge:
-            warn(desktop, kTooLarge);
-            return 0;
+            return abandon(kTooLarge, 0);
         case PluginCopy::Result::Failed:
-            warn(desktop, kCopyFailed);
-            return 1;
+            return abandon(kCopyFailed, 1);
         case PluginCopy::Result::Copied:
             break;
     }
     // The same library under another path would share the loaded copy's handle and state.
     if (sameContentLoaded(plugins, copy.fd())) {
-        warn(desktop, u"The plugin you have chosen is already installed. Installation aborted.");
-        return 0;
+        return abandon(u"The plugin you have chosen is already installed. Installation aborted.",
+                       0);
     }
     const CheckedCopy checked = checkCopy(copy, chosen, plugins.trial);
     if (!checked.refusal.empty()) {
-        warn(desktop, checked.refusal);
-        return 1;
+        return abandon(checked.refusal, 1);
     }
     const PluginIdentity& identity = checked.identity;
 
@@ -198,26 +201,25 @@ int VLT_Plugin_Install(PluginList& plugins, Desktop& desktop, const std::string&
         return -1;
     }();
     if (occupant >= 0) {
-        warn(desktop, u"Another plugin is installed under this file name. Installation aborted.");
-        return 1;
+        return abandon(u"Another plugin is installed under this file name. Installation aborted.",
+                       1);
     }
     // Only the file that was tried is put in place.
     if (identityOf(checked.fd.get()) != checked.tried) {
-        warn(desktop, notLoadable(u"the file changed while it was tried"));
-        return 1;
+        return abandon(notLoadable(u"the file changed while it was tried"), 1);
     }
     std::string replacedPath;
     if (replaced >= 0) {
         replacedPath = records[static_cast<std::size_t>(replaced)].Path;
         if (!plugins.unload(replaced)) {
+            copy.discard();
             desktop.Message(u"Information", kCannotQuit, MessageIcon::Information);
             return 1;
         }
         changed();
     }
     if (!copy.place(target)) {
-        warn(desktop, kCopyFailed);
-        return 1;
+        return abandon(kCopyFailed, 1);
     }
     // The plugin replaced under another file name goes as Remove takes a plugin away, so that the
     // next start does not load it beside the new one.

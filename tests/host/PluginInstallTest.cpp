@@ -77,8 +77,11 @@ TEST_F(PluginInstall, RefusesWhatIsNoPluginAndInstallsWhatIs) {
 
 // Whatever is refused leaves nothing in the plugin folder: a library damaged inside ends its trial,
 // not the program, and a copy that the plugin folder cannot keep safe from other users is not
-// left there either.
+// left there either. The copy is gone while the user reads why, so that nothing is left of it
+// however the program ends then.
 TEST_F(PluginInstall, ARefusedFileLeavesNothingInThePluginFolder) {
+    std::size_t filesWhileTold = 0;
+    desktop.onMessage = [&] { filesWhileTold += test::filesIn(installed.path()); };
     const std::string whole = test::readFile(std::string(VLT_TOOL_PLUGIN_DIR) + "/Dicebox.so");
     test::writeFile(offered.file("zeroed.so"),
                     whole.substr(0, 4096) + std::string(whole.size() - 4096, '\0'));
@@ -91,6 +94,7 @@ TEST_F(PluginInstall, ARefusedFileLeavesNothingInThePluginFolder) {
               u"The plugin could not be loaded: folder " + fromUtf8(installed.path()) +
                   u" writable by others. Installation aborted.");
     EXPECT_EQ(test::filesIn(installed.path()), 0u);
+    EXPECT_EQ(filesWhileTold, 0u);
     EXPECT_EQ(plugins.records().size(), 0u);
     EXPECT_EQ(changes, 0);
 }

@@ -23,6 +23,9 @@ T next(std::deque<T>& queue, std::vector<std::string>& unexpected, std::string w
 void ScriptedDesktop::Message(std::u16string_view caption, std::u16string_view text,
                               MessageIcon icon) {
     messages.push_back({std::u16string(caption), std::u16string(text), icon, false});
+    if (onMessage) {
+        onMessage();
+    }
 }
 
 bool ScriptedDesktop::AskYesNo(std::u16string_view caption, std::u16string_view text,

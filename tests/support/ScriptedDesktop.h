@@ -64,6 +64,8 @@ class ScriptedDesktop : public Desktop {
     std::function<void()> onEntryWindow;
     // Called while a question is asked, before it is answered.
     std::function<void()> onQuestion;
+    // Called while a message is shown, before it is closed.
+    std::function<void()> onMessage;
 
     void Message(std::u16string_view caption, std::u16string_view text, MessageIcon icon) override;
     bool AskYesNo(std::u16string_view caption, std::u16string_view text, MessageIcon icon) override;
