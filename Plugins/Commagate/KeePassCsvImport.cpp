@@ -61,8 +61,8 @@ Reading readRecords(std::u16string_view text) {
     return readAs(text, CsvQuoting::Backslash);
 }
 
-// "File imported, but 2 records were incomplete (lines 4, 9): ...", the first few lines named.
-ImportResult importedIncomplete(const Reading& reading) {
+// "2 records were incomplete (lines 4, 9): ...", the first few lines named.
+std::u16string incompleteNote(const Reading& reading) {
     const bool one = reading.incomplete == 1;
     std::u16string lines;
     for (const std::size_t line : reading.incompleteLines) {
@@ -71,11 +71,9 @@ ImportResult importedIncomplete(const Reading& reading) {
     if (reading.incomplete > reading.incompleteLines.size()) {
         lines += u", ...";
     }
-    return {1, u"Warning",
-            u"File imported, but " + u16(std::to_string(reading.incomplete)) +
-                (one ? u" record was incomplete (line " : u" records were incomplete (lines ") +
-                lines + (one ? u"): its" : u"): their") + u" missing fields were left empty.",
-            kIconWarning};
+    return u16(std::to_string(reading.incomplete)) +
+           (one ? u" record was incomplete (line " : u" records were incomplete (lines ") + lines +
+           (one ? u"): its" : u"): their") + u" missing fields were left empty";
 }
 
 }  // namespace
@@ -100,17 +98,20 @@ ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     }
     const GroupRecord group{u"Imported entries", 0, sink.drawGroupId(), 1};
     sink.addGroup(group);
-    const ImportResult imported =
-        addCsvEntries(records, sink, [&group](const CsvRecord& r, EntryRecord& entry) {
-            entry.GroupID = group.GroupID;
-            entry.GroupName = group.Name;
-            entry.Account = csvField(r, 0);
-            entry.User = csvField(r, 1);
-            entry.Password = csvField(r, 2);
-            entry.URL = csvField(r, 3);
-            entry.Comment = csvField(r, 4);
-        });
-    return reading.incomplete == 0 ? imported : importedIncomplete(reading);
+    addCsvEntries(records, sink, [&group](const CsvRecord& r, EntryRecord& entry) {
+        entry.GroupID = group.GroupID;
+        entry.GroupName = group.Name;
+        entry.Account = csvField(r, 0);
+        entry.User = csvField(r, 1);
+        entry.Password = csvField(r, 2);
+        entry.URL = csvField(r, 3);
+        entry.Comment = csvField(r, 4);
+    });
+    std::vector<std::u16string> notes;
+    if (reading.incomplete != 0) {
+        notes.push_back(incompleteNote(reading));
+    }
+    return importedWithNotes(notes);
 }
 
 ImportResult ImportKpCsv_ReadFile(const std::string& path, ImportSink& sink) {

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "CsvRecords.h"
-#include "ImportResult.h"
 #include "ImportSink.h"
 
 namespace vlt::import {
 
 // fill(record, entry) sets the entry's group and fields from one record.
 template <typename Fill>
-ImportResult addCsvEntries(std::vector<CsvRecord>& records, ImportSink& sink, Fill fill) {
+void addCsvEntries(std::vector<CsvRecord>& records, ImportSink& sink, Fill fill) {
     const std::size_t total = records.size() - 1;
     for (std::size_t i = 1; i < records.size(); ++i) {
         EntryRecord entry;
@@ -22,7 +21,6 @@ ImportResult addCsvEntries(std::vector<CsvRecord>& records, ImportSink& sink, Fi
         sink.progressOf(i, total);
     }
     wipe(records);
-    return importedSuccessfully();
 }
 
 }  // namespace vlt::import

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vlt::import {
 
@@ -19,6 +20,19 @@ struct ImportResult {
 
 inline ImportResult importedSuccessfully() {
     return {1, u"Information", u"File imported successfully!", kIconInformation};
+}
+// An import that brought in everything it read but had to guess or replace something on the way
+// says what, so that the user can look at those entries: "File imported, but <note>; <note>.".
+// Without notes it is plain success.
+inline ImportResult importedWithNotes(const std::vector<std::u16string>& notes) {
+    if (notes.empty()) {
+        return importedSuccessfully();
+    }
+    std::u16string text = u"File imported, but ";
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        text += (i == 0 ? u"" : u"; ") + notes[i];
+    }
+    return {1, u"Warning", text + u".", kIconWarning};
 }
 inline ImportResult fileLocked() {
     return {0, u"Error", u"The file is locked and could not be read.", kIconError};

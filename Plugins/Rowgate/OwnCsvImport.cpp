@@ -55,7 +55,7 @@ ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
         return refused(u"Warning", u"This is not a valid VLT CSV file.", kIconWarning);
     }
     ImportGroups groups(sink);
-    return addCsvEntries(records, sink, [&groups](const CsvRecord& r, EntryRecord& entry) {
+    addCsvEntries(records, sink, [&groups](const CsvRecord& r, EntryRecord& entry) {
         entry.GroupName = csvField(r, 0);
         entry.GroupID = groups.idFor(entry.GroupName);
         entry.Account = csvField(r, 1);
@@ -63,6 +63,7 @@ ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
         entry.Password = csvField(r, 3);
         entry.Comment = csvField(r, 4);
     });
+    return importedSuccessfully();
 }
 
 ImportResult ImportCsv_ReadFile(const std::string& path, ImportSink& sink) {
