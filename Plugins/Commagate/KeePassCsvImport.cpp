@@ -4,7 +4,6 @@
 #include "CsvRecords.h"
 #include "ImportFile.h"
 #include "ImportText.h"
-#include "common/TextFile.h"
 #include "common/Utf.h"
 
 namespace vlt::import {
@@ -78,15 +77,9 @@ std::u16string incompleteNote(const Reading& reading) {
 
 }  // namespace
 
-std::u16string decodeKeePassCsv(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE")) {
-        return fromUtf16Le(bytes.substr(2));
-    }
-    return fromTextFile(bytes);
-}
-
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
-    std::u16string text = decodeKeePassCsv(bytes);
+    std::vector<std::u16string> notes;
+    std::u16string text = importText(bytes, notes);
     WipeOnExit wipeText(text);
     Reading reading = readRecords(text);
     std::vector<CsvRecord>& records = reading.records;
@@ -95,6 +88,11 @@ ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
         wipe(records);
         return refused(u"Warning", u"The selected CSV file is not a standard KeePass 1.x CSV.",
                        kIconWarning);
+    }
+    // The group is the importer's own, not the file's: without entries there is nothing to add.
+    if (records.size() == 1) {
+        wipe(records);
+        return nothingFound();
     }
     const GroupRecord group{u"Imported entries", 0, sink.drawGroupId(), 1};
     sink.addGroup(group);
@@ -107,7 +105,6 @@ ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
         entry.URL = csvField(r, 3);
         entry.Comment = csvField(r, 4);
     });
-    std::vector<std::u16string> notes;
     if (reading.incomplete != 0) {
         notes.push_back(incompleteNote(reading));
     }

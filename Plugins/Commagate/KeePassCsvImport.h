@@ -12,10 +12,6 @@
 
 namespace vlt::import {
 
-// The file's text: UTF-16LE after FF FE, otherwise as any text file a user brings in
-// (common/TextFile.h): UTF-8 after EF BB BF or when valid, else Windows-1252.
-std::u16string decodeKeePassCsv(std::string_view bytes);
-
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink);
 ImportResult ImportKpCsv_ReadFile(const std::string& path, ImportSink& sink);
 

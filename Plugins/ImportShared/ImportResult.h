@@ -34,6 +34,11 @@ inline ImportResult importedWithNotes(const std::vector<std::u16string>& notes) 
     }
     return {1, u"Warning", text + u".", kIconWarning};
 }
+// A file that yields no group and no entry says so: the import brought nothing in.
+inline ImportResult nothingFound() {
+    return {0, u"Warning", u"The file holds no groups or entries: nothing was imported.",
+            kIconWarning};
+}
 inline ImportResult fileLocked() {
     return {0, u"Error", u"The file is locked and could not be read.", kIconError};
 }

@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include "common/TextFile.h"
+
 namespace vlt::import {
 
 void wipe(std::string& text) {
@@ -18,14 +20,12 @@ void wipe(std::u16string& text) {
     text.clear();
 }
 
-std::u16string fromUtf16Le(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        out += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+std::u16string importText(std::string_view bytes, std::vector<std::u16string>& notes) {
+    DecodedText decoded = decodeTextFile(bytes);
+    if (!decoded.note.empty()) {
+        notes.push_back(std::move(decoded.note));
     }
-    return out;
+    return std::move(decoded.text);
 }
 
 }  // namespace vlt::import

@@ -1,10 +1,10 @@
 #pragma once
-// Small text helpers of the readers: wiping, numbers as the INI and old container layouts write
-// them, and the UTF-16LE decoding of CSV files.
+// Small text helpers of the readers: wiping, and the text of an import file.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vlt::import {
 
@@ -25,8 +25,8 @@ class WipeOnExit {
     Text& text_;
 };
 
-// UTF-16LE bytes to text; an odd last byte is half a character and is dropped (as U+FFFD it
-// would make a record of its own after the file's last line end).
-std::u16string fromUtf16Le(std::string_view bytes);
+// A text file's bytes as text, by the one rule of every text import (common/TextFile.h); what
+// the reading had to guess or replace joins the closing message's notes.
+std::u16string importText(std::string_view bytes, std::vector<std::u16string>& notes);
 
 }  // namespace vlt::import

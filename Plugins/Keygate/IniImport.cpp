@@ -5,7 +5,6 @@
 #include "ImportFile.h"
 #include "ImportText.h"
 #include "IniSections.h"
-#include "common/TextFile.h"
 
 namespace vlt::import {
 
@@ -59,15 +58,18 @@ std::u16string textOf(const IniSection& s, std::u16string_view key) {
 }  // namespace
 
 ImportResult ImportIni_ReadBytes(std::string_view bytes, ImportSink& sink) {
-    std::u16string text = fromTextFile(bytes);
+    std::vector<std::u16string> notes;
+    std::u16string text = importText(bytes, notes);
     WipeOnExit wipeText(text);
     const std::vector<IniSection> sections = readIniSections(text);
+    bool found = false;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const IniSection& s = sections[i];
         const std::int32_t type = s.number(u"entrytype");
         if (type == 0) {
             sink.addGroup(GroupRecord{textOf(s, u"name"), s.number(u"icon"), s.number(u"groupid"),
                                       s.number(u"depth")});
+            found = true;
         } else if (type == 1) {
             EntryRecord e;
             e.ID = s.number(u"id");
@@ -88,10 +90,11 @@ ImportResult ImportIni_ReadBytes(std::string_view bytes, ImportSink& sink) {
             e.ModificationDate = s.number(u"modificationdate");
             e.ExpirationDate = s.number(u"expirationdate");
             sink.addEntry(e);
+            found = true;
         }
         sink.progressOf(i + 1, sections.size());
     }
-    return importedSuccessfully();
+    return found ? importedWithNotes(notes) : nothingFound();
 }
 
 ImportResult ImportIni_ReadFile(const std::string& path, ImportSink& sink) {

@@ -21,9 +21,19 @@ std::u16string PreviewText(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr) {
         return {};
     }
-    const std::uint8_t* const end = std::find(data, data + size, 0);
-    return fromTextFile(std::string_view(reinterpret_cast<const char*>(data),
-                                         static_cast<std::size_t>(end - data)));
+    // A zero character ends the text: in UTF-16LE two zero bytes in one character.
+    std::size_t length = size;
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+        for (std::size_t i = 2; i + 1 < size; i += 2) {
+            if (data[i] == 0 && data[i + 1] == 0) {
+                length = i;
+                break;
+            }
+        }
+    } else {
+        length = static_cast<std::size_t>(std::find(data, data + size, 0) - data);
+    }
+    return decodeTextFile(std::string_view(reinterpret_cast<const char*>(data), length)).text;
 }
 
 const char16_t* PreviewTitle(PreviewMode mode) {

@@ -9,7 +9,6 @@
 #include "ImportText.h"
 #include "OwnCsvRecords.h"
 #include "common/AsciiCase.h"
-#include "common/TextFile.h"
 #include "common/Trim.h"
 
 namespace vlt::import {
@@ -45,14 +44,19 @@ class ImportGroups {
 
 ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     // UTF-8 as the exporter writes it, a byte-order mark before the header as spreadsheets save
-    // it, or Windows-1252 from older programs.
-    std::u16string text = fromTextFile(bytes);
+    // it, Windows-1252 from older programs, or UTF-16LE after its mark.
+    std::vector<std::u16string> notes;
+    std::u16string text = importText(bytes, notes);
     WipeOnExit wipeText(text);
     std::vector<CsvRecord> records = splitOwnCsv(text);
     if (records.empty() || !csvHeaderIs(records[0], {u"group", u"account", u"login name",
                                                      u"password", u"comments", u"date"})) {
         wipe(records);
         return refused(u"Warning", u"This is not a valid VLT CSV file.", kIconWarning);
+    }
+    if (records.size() == 1) {
+        wipe(records);
+        return nothingFound();
     }
     ImportGroups groups(sink);
     addCsvEntries(records, sink, [&groups](const CsvRecord& r, EntryRecord& entry) {
@@ -63,7 +67,7 @@ ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
         entry.Password = csvField(r, 3);
         entry.Comment = csvField(r, 4);
     });
-    return importedSuccessfully();
+    return importedWithNotes(notes);
 }
 
 ImportResult ImportCsv_ReadFile(const std::string& path, ImportSink& sink) {

@@ -1,16 +1,148 @@
 #include "common/TextFile.h"
 
+#include <algorithm>
+
 #include "common/IniLines.h"
 #include "common/Utf.h"
 #include "common/Windows1252.h"
 
 namespace vlt {
 
-std::u16string fromTextFile(std::string_view bytes) {
-    if (skipByteOrderMark(bytes) || isValidUtf8(bytes)) {
-        return fromUtf8(bytes);
+namespace {
+
+// How many lines a text ends (CR, LF and CR LF each end one).
+template <typename Char>
+std::size_t lineEnds(std::basic_string_view<Char> text) {
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == Char('\n') ||
+            (text[i] == Char('\r') && (i + 1 == text.size() || text[i + 1] != Char('\n')))) {
+            ++ends;
+        }
     }
-    return fromWindows1252(bytes);
+    return ends;
+}
+
+// Walks bytes in file order: run(bytes) for each stretch of valid UTF-8, stray(bytes, line, cut)
+// for each byte that starts no valid sequence, and once for a sequence that the end of the file
+// cuts off (cut true). Lines count from 1.
+template <typename Run, typename Stray>
+void walkUtf8(std::string_view bytes, Run run, Stray stray) {
+    std::size_t line = 1;
+    while (!bytes.empty()) {
+        const Utf8Prefix prefix = validUtf8Prefix(bytes);
+        const std::string_view valid = bytes.substr(0, prefix.valid);
+        run(valid);
+        line += lineEnds(valid);
+        bytes.remove_prefix(prefix.valid);
+        if (prefix.cutAtEnd) {
+            stray(bytes, line, true);
+            return;
+        }
+        if (!bytes.empty()) {
+            stray(bytes.substr(0, 1), line, false);
+            bytes.remove_prefix(1);
+        }
+    }
+}
+
+// The lines that held stray bytes, and the note on them.
+class StrayLines {
+  public:
+    void add(std::size_t line) {
+        if (line != last_) {
+            first_ = first_ == 0 ? line : first_;
+            last_ = line;
+            ++lines_;
+        }
+    }
+    // `done` says what was done with the bytes: "stray bytes were read as Windows-1252".
+    std::u16string note(std::u16string_view done) const {
+        const std::u16string first = u16(std::to_string(first_));
+        return lines_ == 1
+                   ? u"line " + first + u" was not valid UTF-8: its " + std::u16string(done)
+                   : u16(std::to_string(lines_)) + u" lines were not valid UTF-8 (the first line " +
+                         first + u"): their " + std::u16string(done);
+    }
+
+  private:
+    std::size_t first_ = 0;
+    std::size_t last_ = 0;
+    std::size_t lines_ = 0;
+};
+
+}  // namespace
+
+// Without a mark the bytes decide. Valid UTF-8 is UTF-8, as this platform's locale and nearly
+// every program write text today. Otherwise every non-ASCII character that reads as UTF-8 is a
+// vote for UTF-8 and every stray byte (one that starts no valid sequence) a vote for
+// Windows-1252, as older Windows programs wrote text. When UTF-8 has at least one vote and no
+// fewer than Windows-1252, the file is UTF-8 with stray bytes in it (a "Café" typed in an old
+// editor into a UTF-8 file): its UTF-8 reads as UTF-8, each stray byte as Windows-1252 where it
+// stands, and the note names the first line holding one. Otherwise the file is Windows-1252 and
+// reads whole and silently: a letter and a symbol of it that happen to form a UTF-8 character
+// are outvoted by its other non-ASCII letters. A sequence cut off by the end of the file (a file
+// cut short) votes for neither, so it never turns a UTF-8 file into Windows-1252; in a UTF-8
+// file its bytes are stray bytes too.
+DecodedText decodeTextFile(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE")) {
+        bytes.remove_prefix(2);
+        DecodedText decoded;
+        decoded.text.reserve(bytes.size() / 2);
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            decoded.text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        }
+        if (bytes.size() % 2 != 0) {
+            decoded.note = u"the file ends inside a character on line " +
+                           u16(std::to_string(1 + lineEnds<char16_t>(decoded.text))) +
+                           u": that half character was dropped";
+        }
+        return decoded;
+    }
+    if (skipByteOrderMark(bytes)) {
+        DecodedText decoded{fromUtf8(bytes), {}};
+        if (!isValidUtf8(bytes)) {
+            StrayLines stray;
+            walkUtf8(
+                bytes, [](std::string_view) {},
+                [&stray](std::string_view, std::size_t line, bool) { stray.add(line); });
+            decoded.note = stray.note(u"invalid bytes were replaced by \uFFFD");
+        }
+        return decoded;
+    }
+    if (isValidUtf8(bytes)) {
+        return {fromUtf8(bytes), {}};
+    }
+    std::size_t utf8Votes = 0;
+    std::size_t windows1252Votes = 0;
+    StrayLines stray;
+    walkUtf8(
+        bytes,
+        [&](std::string_view valid) {
+            utf8Votes +=
+                static_cast<std::size_t>(std::count_if(valid.begin(), valid.end(), [](char c) {
+                    return static_cast<unsigned char>(c) >= 0xC0;
+                }));
+        },
+        [&](std::string_view, std::size_t line, bool cut) {
+            windows1252Votes += cut ? 0 : 1;
+            stray.add(line);
+        });
+    if (utf8Votes == 0 || utf8Votes < windows1252Votes) {
+        return {fromWindows1252(bytes), {}};
+    }
+    DecodedText decoded;
+    decoded.text.reserve(bytes.size());
+    walkUtf8(
+        bytes, [&](std::string_view valid) { appendFromUtf8(decoded.text, valid); },
+        [&](std::string_view strayBytes, std::size_t, bool) {
+            for (const char byte : strayBytes) {
+                decoded.text += fromWindows1252(byte);
+            }
+        });
+    decoded.note = stray.note(u"stray bytes were read as Windows-1252");
+    return decoded;
 }
 
 }  // namespace vlt

@@ -7,10 +7,16 @@
 
 namespace vlt {
 
-// After the UTF-8 byte-order mark, UTF-8 (an invalid sequence becomes U+FFFD). Without a mark,
-// UTF-8 when the bytes are valid UTF-8, as this platform's locale and nearly every program write
-// text today; otherwise Windows-1252, as older Windows programs wrote it, so that no character
-// of such a file is lost. The decision is made for the whole file.
-std::u16string fromTextFile(std::string_view bytes);
+struct DecodedText {
+    std::u16string text;
+    // Empty, or what the reading had to guess or replace, naming the first line it touched:
+    // "line 7 was not valid UTF-8: its stray bytes were read as Windows-1252".
+    std::u16string note;
+};
+
+// After the mark FF FE, UTF-16LE (an odd last byte, half a character, is dropped). After the
+// UTF-8 byte-order mark, UTF-8 (an invalid sequence becomes U+FFFD). Without a mark, UTF-8 or
+// Windows-1252, or UTF-8 with stray Windows-1252 bytes, as TextFile.cpp decides.
+DecodedText decodeTextFile(std::string_view bytes);
 
 }  // namespace vlt

@@ -1,5 +1,6 @@
 #include "common/Utf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -59,6 +60,11 @@ std::string toUtf8(std::u16string_view text) {
 std::u16string fromUtf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
+    appendFromUtf8(out, text);
+    return out;
+}
+
+void appendFromUtf8(std::u16string& out, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         auto b = static_cast<unsigned char>(text[i]);
@@ -84,12 +90,12 @@ std::u16string fromUtf8(std::string_view text) {
         appendUtf16(out, bad ? kReplacement : c);
         i += 1 + taken;
     }
-    return out;
 }
 
-bool isValidUtf8(std::string_view text) {
-    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* const end = at + text.size();
+Utf8Prefix validUtf8Prefix(std::string_view text) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = begin + text.size();
+    const auto* at = begin;
     while (at < end) {
         // Files are mostly ASCII: eight bytes at a time while none has its high bit set.
         if (end - at >= 8) {
@@ -121,19 +127,23 @@ bool isValidUtf8(std::string_view text) {
             low = b == 0xF0 ? 0x90 : 0x80;
             high = b == 0xF4 ? 0x8F : 0xBF;
         } else {
-            return false;
+            return {static_cast<std::size_t>(at - begin), false};
         }
-        if (end - at <= extra || at[1] < low || at[1] > high) {
-            return false;
+        const std::ptrdiff_t present = std::min(extra, end - at - 1);
+        bool fits = present == 0 || (at[1] >= low && at[1] <= high);
+        for (std::ptrdiff_t k = 2; fits && k <= present; ++k) {
+            fits = (at[k] & 0xC0) == 0x80;
         }
-        for (std::ptrdiff_t k = 2; k <= extra; ++k) {
-            if ((at[k] & 0xC0) != 0x80) {
-                return false;
-            }
+        if (!fits || present < extra) {
+            return {static_cast<std::size_t>(at - begin), fits};
         }
         at += extra + 1;
     }
-    return true;
+    return {text.size(), false};
+}
+
+bool isValidUtf8(std::string_view text) {
+    return validUtf8Prefix(text).valid == text.size();
 }
 
 }  // namespace vlt

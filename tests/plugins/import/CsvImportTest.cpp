@@ -15,6 +15,7 @@ namespace vlt::import {
 namespace {
 
 using test::RecordingSink;
+using test::utf16Le;
 
 // Texts that break naive CSV handling: escapes, quotes beside commas, every kind of line break.
 const std::vector<std::u16string> kHostile = {
@@ -77,15 +78,6 @@ std::vector<std::vector<std::u16string>> hostileRows(std::size_t n) {
         rows.push_back(row);
     }
     return rows;
-}
-
-std::string utf16Le(std::u16string_view text) {
-    std::string le;
-    for (char16_t c : text) {
-        le += static_cast<char>(c & 0xFF);
-        le += static_cast<char>(c >> 8);
-    }
-    return le;
 }
 
 // A literal's bytes, NULs included.

@@ -1,9 +1,10 @@
 #pragma once
-// A sink that keeps what a reader hands over, and the quit flag the window polls.
+// A sink that keeps what a reader hands over, the quit flag the window polls, and UTF-16LE files.
 
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ImportSink.h"
@@ -33,5 +34,15 @@ class RecordingSink : public ImportSink {
     std::vector<std::int32_t> idQueue;
     std::int32_t nextId = 1000;
 };
+
+// A text as UTF-16LE bytes, without a mark.
+inline std::string utf16Le(std::u16string_view text) {
+    std::string le;
+    for (char16_t c : text) {
+        le += static_cast<char>(c & 0xFF);
+        le += static_cast<char>(c >> 8);
+    }
+    return le;
+}
 
 }  // namespace vlt::import::test

@@ -1,8 +1,8 @@
 // The INI reader on hand-edited files and on comments written over several lines: every other
 // value is its one line, one record's lines never reach another, numbers read as the layout
 // writes them and beyond, and odd lines are ignored (the exporter's own files are read back in
-// the round-trip tests). Then what every text importer takes a file's encoding to be, and what
-// every importer does with a path that names no regular file, or too large a one.
+// the round-trip tests). Then what every importer does with a path that names no regular file, or
+// too large a one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -76,11 +76,6 @@ TEST(IniImport, HandEditedFilesAndOddValues) {
     EXPECT_EQ(e.Account, u"");  // missing keys are empty texts and zeros
     EXPECT_EQ(e.Expires, 0);
     EXPECT_EQ(sink.percents.back(), 100);  // four sections, skipped ones counted
-
-    // An empty file imports nothing and still succeeds.
-    RecordingSink empty;
-    EXPECT_EQ(ImportIni_ReadBytes("", empty).Ok, 1);
-    EXPECT_TRUE(empty.groups.empty() && empty.entries.empty());
 }
 
 TEST(IniImport, HandEditedValuesAreTheirOneLine) {
@@ -249,36 +244,6 @@ TEST(IniImport, KeysLeftOutOrReorderedStayInTheirFields) {
     SCOPED_TRACE("reversed");
     check(IniKeys(kGroupKeys.rbegin(), kGroupKeys.rend()),
           IniKeys(kEntryKeys.rbegin(), kEntryKeys.rend()));
-}
-
-TEST(ImportFiles, WithoutAMarkATextIsUtf8WhenItsBytesAreValidElseWindows1252) {
-    // One account in each text importer's layout, "K\u00f6ln \u20ac" written both ways.
-    const std::vector<std::pair<ImportResult (*)(std::string_view, ImportSink&), std::string>>
-        readers = {
-            {ImportKpCsv_ReadBytes,
-             "\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n"
-             "\"@\",\"j\",\"p\",\"https://x.example\",\"c\"\n"},
-            {ImportCsv_ReadBytes,
-             "\"Group\",\"Account\",\"Login Name\",\"Password\",\"Comments\",\"Date\"\n"
-             "\"G\",\"@\",\"u\",\"p\",\"c\",\"2009/07/14 08:05:09\"\n"},
-            {ImportIni_ReadBytes, "[1]\nEntryType = 1\nAccount = @\n"},
-        };
-    const std::pair<std::string, std::u16string> accounts[] = {
-        {"K\xC3\xB6ln \xE2\x82\xAC", u"K\u00f6ln \u20ac"},  // UTF-8, nowhere else invalid
-        {"K\xF6ln \x80", u"K\u00f6ln \u20ac"},              // Windows-1252
-        {"K\xC3\xB6ln \x80", u"K\u00c3\u00b6ln \u20ac"},    // one invalid byte: all Windows-1252
-    };
-    for (std::size_t r = 0; r < readers.size(); ++r) {
-        for (const auto& [written, read] : accounts) {
-            SCOPED_TRACE(testing::Message() << r << " " << written);
-            std::string file = readers[r].second;
-            file.replace(file.find('@'), 1, written);
-            RecordingSink sink;
-            ASSERT_EQ(readers[r].first(file, sink).Ok, 1);
-            ASSERT_EQ(sink.entries.size(), 1u);
-            EXPECT_EQ(sink.entries[0].Account, read);
-        }
-    }
 }
 
 // Runs the reader on a thread of its own. One still blocked after five seconds (in the open of

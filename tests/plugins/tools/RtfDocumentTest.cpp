@@ -35,7 +35,7 @@ TEST(PreviewMode, RtfNeedsTheHeaderAndABraceInTheLastFiveBytes) {
     EXPECT_EQ(std::u16string(PreviewTitle(RtfMode)), u"Preview Text Plugin (VLT)  - RTF Mode");
 }
 
-TEST(PreviewMode, TextIsUtf8WhenValidElseWindows1252UpToAZeroByte) {
+TEST(PreviewMode, TextIsReadAsAnyTextFileUpToAZeroCharacter) {
     using namespace std::string_view_literals;
     auto textOf = [](std::string_view bytes) {
         return PreviewText(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -47,6 +47,10 @@ TEST(PreviewMode, TextIsUtf8WhenValidElseWindows1252UpToAZeroByte) {
               u"caf\uFFFD");  // marked as UTF-8
     // The text ends at a zero byte; what follows it has no say.
     EXPECT_EQ(textOf("caf\xC3\xA9\0\xE9"sv), u"caf\u00e9");
+    // In UTF-16LE after its mark, zero bytes belong to characters; two in one character end it.
+    EXPECT_EQ(textOf("\xFF\xFE"
+                     "c\0\xE9\0\0\x01\0\0x\0"sv),
+              u"c\u00e9\u0100");
     EXPECT_EQ(PreviewText(nullptr, 4), u"");
 }
 
