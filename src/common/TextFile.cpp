@@ -82,8 +82,8 @@ class StrayLines {
 // stands, and the note names the first line holding one. Otherwise the file is Windows-1252 and
 // reads whole and silently: a letter and a symbol of it that happen to form a UTF-8 character
 // are outvoted by its other non-ASCII letters. A sequence cut off by the end of the file (a file
-// cut short) votes for neither, so it never turns a UTF-8 file into Windows-1252; in a UTF-8
-// file its bytes are stray bytes too.
+// cut short) votes for neither, so it never turns a UTF-8 file into Windows-1252, not even one
+// whose only non-ASCII character it was; in a UTF-8 file its bytes are stray bytes too.
 DecodedText decodeTextFile(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) {
         bytes.remove_prefix(2);
@@ -129,7 +129,7 @@ DecodedText decodeTextFile(std::string_view bytes) {
             windows1252Votes += cut ? 0 : 1;
             stray.add(line);
         });
-    if (utf8Votes == 0 || utf8Votes < windows1252Votes) {
+    if (utf8Votes < windows1252Votes || (utf8Votes == 0 && windows1252Votes != 0)) {
         return {fromWindows1252(bytes), {}};
     }
     DecodedText decoded;

@@ -45,6 +45,8 @@ TEST(TextFile, UnmarkedBytesAreUtf8WhereValidUnlessWindows1252OutvotesIt) {
         // Cut short inside its last character, the file stays UTF-8: the cut bytes are strays.
         {"K\xC3\xB6ln\nK\xC3"sv, u"K\u00f6ln\nK\u00c3", oneLine(2, kStray)},
         {"\xE2\x82\xAC\r\n\xE2\x82"sv, u"\u20ac\r\n\u00e2\u201a", oneLine(2, kStray)},
+        // Also where that character was its only non-ASCII one: nothing speaks for Windows-1252.
+        {"ab\ncd\xC3"sv, u"ab\ncd\u00c3", oneLine(2, kStray)},
         // After the UTF-8 mark invalid bytes become U+FFFD, and are named too.
         {"\xEF\xBB\xBF"
          "a\r\n\xC3\xA9p\xFFss\r\n\xFE"sv,
