@@ -1,6 +1,7 @@
 #pragma once
 // Writing a file so that a crash, a full disk or a failed write never leaves a torn or empty
-// file behind, and so that the file keeps its owner, group, mode and hard links.
+// file behind, and so that the file keeps its owner, group, mode and hard links. A new file gets
+// the owner and group of its folder where root writes in another user's (see GiveFolderOwner).
 //
 // The usual way: the bytes go to an unnamed temporary file in the target's folder, are flushed
 // to disk, and only then get a name and are renamed over the target, so a crash leaves nothing
@@ -55,8 +56,9 @@ class AtomicFile {
     // followed.
     void replaceByRenameOnly() { renameOnly_ = true; }
     // With replaceByRenameOnly, for a file its user may share, such as the settings: a regular
-    // file at the name (not a link) passes its owner and group to the new file, and its mode
-    // without group or other write. Where this user may not give them, the new-file mode.
+    // file at the name (not a link) with no other name, whose owner is the folder's, passes its
+    // owner and group to the new file, and its mode without group or other write. Otherwise, or
+    // where this user may not give them, the new-file mode.
     void keepOwnerOfRegularFile() { keepOwner_ = true; }
     // For a file that must be new, such as a backup copy: it is renamed into a free name only,
     // never over anything; commit() fails with EEXIST when something (a link included) lies
