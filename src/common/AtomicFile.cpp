@@ -194,8 +194,11 @@ int AtomicFile::givePermissions(bool exists, const struct stat& existing) {
     if (::fchmod(fd_, mode_) != 0) {
         return errno;
     }
-    // As any new file, the owner's of the folder it lies in where that is root's to decide.
-    GiveFolderOwner(fd_, FolderOf(resolved_));
+    // A copy is its original's owner's where this user may give it away; otherwise, as any new
+    // file, the owner's of the folder it lies in where that is root's to decide.
+    if (!copiesOwner_ || ::fchown(fd_, copiedOwner_.first, copiedOwner_.second) != 0) {
+        GiveFolderOwner(fd_, FolderOf(resolved_));
+    }
     return 0;
 }
 
@@ -421,6 +424,7 @@ int copyToNewFile(const std::string& from, const std::string& to, const FileWrit
         std::vector<std::uint8_t> chunk(kBufferSize);
         AtomicFile out(to, writer, source.st_mode & 0600);
         out.createNewOnly();
+        out.giveNewFileOwner(source.st_uid, source.st_gid);
         if (writer.creatingNew) {
             writer.creatingNew(to);
         }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "common/FileWriter.h"
 
@@ -60,6 +61,12 @@ class AtomicFile {
     // owner and group to the new file, and its mode without group or other write. Otherwise, or
     // where this user may not give them, the new-file mode.
     void keepOwnerOfRegularFile() { keepOwner_ = true; }
+    // For a copy of another file, such as a backup: a new file gets that file's owner and group
+    // where this user may give them away.
+    void giveNewFileOwner(uid_t owner, gid_t group) {
+        copiesOwner_ = true;
+        copiedOwner_ = {owner, group};
+    }
     // For a file that must be new, such as a backup copy: it is renamed into a free name only,
     // never over anything; commit() fails with EEXIST when something (a link included) lies
     // there by then. The file gets the new-file mode.
@@ -123,6 +130,8 @@ class AtomicFile {
     bool newOnly_ = false;
     bool newFileModeAlways_ = false;
     bool followDangling_ = false;
+    bool copiesOwner_ = false;
+    std::pair<uid_t, gid_t> copiedOwner_{};
     RewriteGuard guard_;
     CommitHook committed_;
     std::size_t written_ = 0;
@@ -139,7 +148,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
                          const FileWriter& writer, unsigned newFileMode = 0600);
 
 // Copies a file of any size chunk by chunk into a new file `to` (see createNewOnly), which gets
-// the source's permissions, but no more than owner-only. 0, or the error number (EEXIST when the
+// the source's owner and group where this user may give them, and the source's permissions, but
+// no more than owner-only. 0, or the error number (EEXIST when the
 // name is taken); `to` is then neither made nor anything at its name touched.
 int copyToNewFile(const std::string& from, const std::string& to, const FileWriter& writer);
 
