@@ -148,7 +148,8 @@ void updateMimeDatabase(const fs::path& mimeFolder) {
     char tool[] = "update-mime-database";
     char* argv[] = {tool, path.data(), nullptr};
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    // Only calls safe between fork and exec in a threaded program from here to the exec.
+    // Between fork and exec the child only changes its user and output: nothing that waits for a
+    // lock another thread of this program may have held.
     const pid_t child = ::fork();
     if (child == 0) {
         if (asOwner && (::setgroups(0, nullptr) != 0 ||
