@@ -59,6 +59,15 @@ int takeOver(int fd, const struct stat& existing, mode_t kept) {
     return ::fchmod(fd, existing.st_mode & kept) == 0 ? 0 : errno;
 }
 
+// Whether a file replaced by a rename passes its owner on: only a file that is the folder owner's
+// alone. A file with other names (a link to someone else's file, say) or of another owner (root's,
+// left in a user's folder) would give the new file to someone the folder does not belong to.
+bool keepsOwner(const struct stat& existing, const std::string& folder) {
+    struct stat parent {};
+    return S_ISREG(existing.st_mode) && existing.st_nlink == 1 &&
+           ::stat(folder.c_str(), &parent) == 0 && parent.st_uid == existing.st_uid;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string targetPath, const FileWriter& writer, unsigned newFileMode)
@@ -97,7 +106,7 @@ bool AtomicFile::resolveTarget(bool& exists, struct stat& existing) {
             if (S_ISDIR(existing.st_mode)) {
                 return fail(EISDIR);
             }
-            exists = keepOwner_ && S_ISREG(existing.st_mode);
+            exists = keepOwner_ && keepsOwner(existing, FolderOf(target_));
         }
         return true;
     }
@@ -182,7 +191,15 @@ int AtomicFile::givePermissions(bool exists, const struct stat& existing) {
     } else if (exists && !newFileModeAlways_) {
         return takeOver(fd_, existing, 07777);
     }
-    return ::fchmod(fd_, mode_) == 0 ? 0 : errno;
+    if (::fchmod(fd_, mode_) != 0) {
+        return errno;
+    }
+    // A copy is its original's owner's where this user may give it away; otherwise, as any new
+    // file, the owner's of the folder it lies in where that is root's to decide.
+    if (!copiesOwner_ || ::fchown(fd_, copiedOwner_.first, copiedOwner_.second) != 0) {
+        GiveFolderOwner(fd_, FolderOf(resolved_));
+    }
+    return 0;
 }
 
 bool AtomicFile::openInPlace() {
@@ -407,6 +424,7 @@ int copyToNewFile(const std::string& from, const std::string& to, const FileWrit
         std::vector<std::uint8_t> chunk(kBufferSize);
         AtomicFile out(to, writer, source.st_mode & 0600);
         out.createNewOnly();
+        out.giveNewFileOwner(source.st_uid, source.st_gid);
         if (writer.creatingNew) {
             writer.creatingNew(to);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Writing a file so that a crash, a full disk or a failed write never leaves a torn or empty
-// file behind, and so that the file keeps its owner, group, mode and hard links.
+// file behind, and so that the file keeps its owner, group, mode and hard links. A new file gets
+// the owner and group of its folder where root writes in another user's (see GiveFolderOwner).
 //
 // The usual way: the bytes go to an unnamed temporary file in the target's folder, are flushed
 // to disk, and only then get a name and are renamed over the target, so a crash leaves nothing
@@ -22,6 +23,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "common/FileWriter.h"
 
@@ -55,9 +57,16 @@ class AtomicFile {
     // followed.
     void replaceByRenameOnly() { renameOnly_ = true; }
     // With replaceByRenameOnly, for a file its user may share, such as the settings: a regular
-    // file at the name (not a link) passes its owner and group to the new file, and its mode
-    // without group or other write. Where this user may not give them, the new-file mode.
+    // file at the name (not a link) with no other name, whose owner is the folder's, passes its
+    // owner and group to the new file, and its mode without group or other write. Otherwise, or
+    // where this user may not give them, the new-file mode.
     void keepOwnerOfRegularFile() { keepOwner_ = true; }
+    // For a copy of another file, such as a backup: a new file gets that file's owner and group
+    // where this user may give them away.
+    void giveNewFileOwner(uid_t owner, gid_t group) {
+        copiesOwner_ = true;
+        copiedOwner_ = {owner, group};
+    }
     // For a file that must be new, such as a backup copy: it is renamed into a free name only,
     // never over anything; commit() fails with EEXIST when something (a link included) lies
     // there by then. The file gets the new-file mode.
@@ -121,6 +130,8 @@ class AtomicFile {
     bool newOnly_ = false;
     bool newFileModeAlways_ = false;
     bool followDangling_ = false;
+    bool copiesOwner_ = false;
+    std::pair<uid_t, gid_t> copiedOwner_{};
     RewriteGuard guard_;
     CommitHook committed_;
     std::size_t written_ = 0;
@@ -137,7 +148,8 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes,
                          const FileWriter& writer, unsigned newFileMode = 0600);
 
 // Copies a file of any size chunk by chunk into a new file `to` (see createNewOnly), which gets
-// the source's permissions, but no more than owner-only. 0, or the error number (EEXIST when the
+// the source's owner and group where this user may give them, and the source's permissions, but
+// no more than owner-only. 0, or the error number (EEXIST when the
 // name is taken); `to` is then neither made nor anything at its name touched.
 int copyToNewFile(const std::string& from, const std::string& to, const FileWriter& writer);
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "common/Folders.h"
+
 namespace vlt {
 
 namespace {
@@ -49,14 +51,6 @@ std::string userDataFolder(const std::function<const char*(const char*)>& getenv
     return (base == "/" ? base : base + "/") + kDataSubfolder;
 }
 
-// Creates every missing level of the folder, from the top down.
-void createFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1)) {
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-    }
-}
-
 }  // namespace
 
 std::string XdgConfigHome(const std::function<const char*(const char*)>& getenv) {
@@ -85,7 +79,7 @@ ProgramPaths ChooseProgramPaths(const std::string& programFile,
         paths.DataFolder = paths.ProgramFolder;
     } else {
         paths.DataFolder = userDataFolder(getenv);
-        createFolders(paths.DataFolder);
+        CreateFolders(paths.DataFolder, 0700);
     }
     paths.ConfigPath = paths.DataFolder + "Config.ini";
     paths.RecentPath = paths.DataFolder + "Recent.ini";

@@ -1,10 +1,9 @@
 #include "platform/DesktopEntry.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "common/AtomicFile.h"
+#include "common/Folders.h"
 
 namespace vlt {
 
@@ -127,9 +126,7 @@ std::string DesktopExecProgram(std::string_view execValue) {
 }
 
 bool WriteDesktopFile(const std::string& path, std::string_view text) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error) {
+    if (!CreateFolders(FolderOf(path), 0777)) {
         return false;
     }
     const FileWriter writer;

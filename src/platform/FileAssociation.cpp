@@ -1,7 +1,8 @@
 #include "platform/FileAssociation.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@
 #include "platform/DesktopEntry.h"
 #include "platform/InstalledEntry.h"
 #include "platform/XdgFiles.h"
-
-extern char** environ;
 
 namespace vlt {
 namespace {
@@ -138,22 +137,41 @@ bool removeFile(const fs::path& path) {
     return !error;
 }
 
-// Rebuilds the user's MIME database; without the tool the glob still lies in its package.
+// Rebuilds the user's MIME database; without the tool the glob still lies in its package. Run by
+// root in another user's folder, the tool runs as that user, so that what it writes there is the
+// user's own and root never works through a folder someone else controls.
 void updateMimeDatabase(const fs::path& mimeFolder) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string folder = mimeFolder.string();
+    struct stat folder {};
+    const bool asOwner =
+        ::geteuid() == 0 && ::stat(mimeFolder.c_str(), &folder) == 0 && folder.st_uid != 0;
+    std::string path = mimeFolder.string();
     char tool[] = "update-mime-database";
-    char* argv[] = {tool, folder.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, tool, &actions, nullptr, argv, environ) == 0) {
+    char* argv[] = {tool, path.data(), nullptr};
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // Between fork and exec the child only changes its user and output: nothing that waits for a
+    // lock another thread of this program may have held.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (asOwner && (::setgroups(0, nullptr) != 0 ||
+                        ::setresgid(folder.st_gid, folder.st_gid, folder.st_gid) != 0 ||
+                        ::setresuid(folder.st_uid, folder.st_uid, folder.st_uid) != 0)) {
+            ::_exit(127);
+        }
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execvp(tool, argv);
+        ::_exit(127);
+    }
+    if (null >= 0) {
+        ::close(null);
+    }
+    if (child > 0) {
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "FileAssociationCheck.h"
 #include "TempDir.h"
 #include "platform/Autostart.h"
@@ -215,6 +218,43 @@ TEST_F(FileAssociationTest, BothEntriesOfAnAwkwardProgramFolderValidateAndNameTh
         EXPECT_EQ(DesktopExecProgram(exec), program) << exec;  // and so does our own reading
         EXPECT_TRUE(exec.ends_with(arguments)) << exec;
     }
+}
+
+// Run by root with another user's home (as sudo without -H), the association and the autostart
+// entry, their folders in a fresh home and what the MIME database tool writes are all that user's,
+// so that the user can turn them off again.
+TEST_F(FileAssociationTest, WhatRootRegistersInAnotherUsersHomeIsThatUsers) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can work in another user's home";
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string home = dir.file("home");
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), test::kNobody, test::kNobody), 0);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    const std::string program = "/opt/vlt/VLT";
+    ASSERT_TRUE(ApplyFileAssociation(true, program));
+    ASSERT_TRUE(SetAutostart(true, program));
+    EXPECT_TRUE(test::IsFileAssociationApplied(program));
+    EXPECT_TRUE(std::filesystem::exists(home + "/.local/share/mime/globs2"));
+    EXPECT_TRUE(std::filesystem::exists(home + "/.config/autostart/orvelline-vaultwick.desktop"));
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        const struct stat info = test::statOf(entry.path().string());
+        EXPECT_EQ(info.st_uid, test::kNobody) << entry.path();
+        EXPECT_EQ(info.st_gid, test::kNobody) << entry.path();
+        ++names;
+    }
+    EXPECT_GT(names, 12u);
+
+    EXPECT_EQ(test::runAsOrdinaryUser([&] {
+                  return ApplyFileAssociation(false, program) && SetAutostart(false, program) ? 0
+                                                                                              : 1;
+              }),
+              0);
+    EXPECT_FALSE(test::IsFileAssociationApplied(program));
+    EXPECT_FALSE(std::filesystem::exists(home + "/.config/autostart/orvelline-vaultwick.desktop"));
 }
 
 TEST(ShippedDesktopEntry, Validates) {

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "common/Folders.h"
 #include "common/RegularFile.h"
 #include "common/Utf.h"
 
@@ -25,8 +28,15 @@ int TraceLog::Log_Open(const std::string& path) {
     }
     // Append, never truncate; the log may name files and folders, so it is owner-only. A FIFO
     // or device in its place is no log: writing to it could block every traced step. Nor is a
-    // link, which could send the lines into someone else's file.
-    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0600, nullptr);
+    // link, which could send the lines into someone else's file. A log made now is the folder
+    // owner's, as every new file of the program.
+    constexpr int kAppend = O_WRONLY | O_APPEND | O_NOFOLLOW;
+    int fd = OpenRegularFile(path, kAppend | O_CREAT | O_EXCL, 0600, nullptr);
+    if (fd >= 0) {
+        GiveFolderOwner(fd, FolderOf(path));
+    } else if (errno == EEXIST) {
+        fd = OpenRegularFile(path, kAppend, 0, nullptr);
+    }
     if (fd < 0) {
         return 0;
     }

@@ -16,11 +16,14 @@ void AutoClearClipboardTick(Engine& engine) {
     if (main.AutoClearClip == 1 && state.Armed == 1) {
         if (state.Counter >= main.AutoClearClipSecs) {
             state.Counter = 0;
-            // What the user copied since from elsewhere is theirs, not ours to throw away.
+            // What the user copied since from elsewhere is theirs, not ours to throw away; the
+            // countdown then goes without a word of a clear that did not happen.
             if (engine.desktop.ClipboardHoldsOwnText()) {
                 engine.desktop.ClearClipboard();
+                engine.desktop.SetStatusField(2, u"Cleared clipboard contents...");
+            } else {
+                engine.desktop.SetStatusField(2, u"");
             }
-            engine.desktop.SetStatusField(2, u"Cleared clipboard contents...");
             state.Armed = 0;
         } else {
             engine.desktop.SetStatusField(2, u"Clearing clipboard in " +

@@ -18,7 +18,8 @@ void ArmClipboardClear(ClipboardClear& state);
 
 // One second of AutoClearClipboardThread: with AutoClearClip on and a copy pending, shows
 // "Clearing clipboard in N seconds..." for N = AutoClearClipSecs down to 1, then empties the
-// clipboard, when it still holds the copied text, and shows "Cleared clipboard contents...".
+// clipboard, when it still holds the copied text, and shows "Cleared clipboard contents...";
+// otherwise the countdown is taken off the status bar.
 void AutoClearClipboardTick(Engine& engine);
 
 }  // namespace vlt

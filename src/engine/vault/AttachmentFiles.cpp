@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/Folders.h"
 #include "common/RegularFile.h"
 #include "common/Utf.h"
 #include "engine/text/Text.h"
@@ -72,6 +73,7 @@ bool WriteAttachmentFile(const std::string& path, std::span<const std::uint8_t> 
         return false;
     }
     const mode_t mode = (attributes & kAttributeReadOnly) != 0 ? 0400 : 0600;
+    GiveFolderOwner(fd, FolderOf(path));
     bool ok =
         WriteFully(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;

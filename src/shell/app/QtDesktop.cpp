@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 #include <QStringList>
 #include <memory>
 
 #include "SecretMimeData.h"
+#include "common/Folders.h"
 #include "engine/text/LinkFinder.h"
 #include "shell/app/Prompter.h"
 #include "shell/app/QtText.h"
@@ -23,13 +26,28 @@
 
 namespace vlt {
 
+namespace {
+
+// Qt's file chooser writes its own state (QtProject.conf) into the configuration folder as it
+// closes. Run by root in another user's home, that file is then given to the user, as the
+// program's own files are, so that the user's own programs can go on keeping it.
+template <class Chosen>
+Chosen givingQtStateToFolderOwner(Chosen chosen) {
+    const QSettings qtState(QSettings::UserScope, QStringLiteral("QtProject"));
+    GiveRootFileToFolderOwner(QFile::encodeName(qtState.fileName()).toStdString());
+    return chosen;
+}
+
+}  // namespace
+
 QtDesktop::QtDesktop(Prompter& prompter) : prompter_(prompter) {
     requesters_.openFile = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return givingQtStateToFolderOwner(
+            QFileDialog::getOpenFileName(parent, title, QString(), filter));
     };
     requesters_.saveFile = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return givingQtStateToFolderOwner(QFileDialog::getSaveFileName(
+            parent, title, QString(), filter, nullptr, QFileDialog::DontConfirmOverwrite));
     };
     requesters_.password = [this](QWidget* parent, PasswordMode mode) {
         PasswordDialogServices services;
@@ -51,10 +69,11 @@ QtDesktop::QtDesktop(Prompter& prompter) : prompter_(prompter) {
         return EntryWindow::ask(input, mode, services, parent);
     };
     requesters_.openFiles = [](QWidget* parent, const QString& title, const QString& filter) {
-        return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+        return givingQtStateToFolderOwner(
+            QFileDialog::getOpenFileNames(parent, title, QString(), filter));
     };
     requesters_.folder = [](QWidget* parent, const QString& text) {
-        return QFileDialog::getExistingDirectory(parent, text);
+        return givingQtStateToFolderOwner(QFileDialog::getExistingDirectory(parent, text));
     };
 }
 

@@ -107,6 +107,29 @@ TEST_F(ContainerFlow, ABackupIsAlwaysANewFileNeverWrittenThroughALink) {
     ::umask(umaskBefore);
 }
 
+// Root saving another user's vault (as sudo without -H) leaves its backup that user's: the
+// backup takes the vault's owner and group, and its mode, owner-only at most.
+TEST_F(ContainerFlow, ABackupOfAnotherUsersVaultIsThatUsers) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can save another user's vault";
+    }
+    constexpr uid_t kOwner = 23456;
+    engine.settings.Main.AutoBackupBeforeMod = 1;
+    saveAs(test::SampleVault(), "m.vlt", u"pw");
+    const std::string vault = dir.file("m.vlt");
+    ASSERT_EQ(::chown(vault.c_str(), kOwner, kOwner + 1), 0);
+    ASSERT_EQ(::chmod(vault.c_str(), 0640), 0);
+    const std::string before = test::readFile(vault);
+    ASSERT_EQ(SaveContainer(engine), 1);
+    const std::string backup = toUtf8(BackupPath(path("m.vlt"), kNow));
+    EXPECT_TRUE(test::readFile(backup) == before);
+    const struct stat info = test::statOf(backup);
+    EXPECT_EQ(info.st_uid, kOwner);
+    EXPECT_EQ(info.st_gid, kOwner + 1);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(test::statOf(vault).st_uid, kOwner);
+}
+
 TEST(BackupName, DropsEveryExtensionOccurrenceAndAddsTheDate) {
     EXPECT_TRUE(BackupPath(u"/safe/main.vlt", kNow) == u"/safe/main_120826_092850_backup.vlt");
     EXPECT_TRUE(BackupPath(u"/safe/a.vlt.vlt", kNow) == u"/safe/a_120826_092850_backup.vlt");

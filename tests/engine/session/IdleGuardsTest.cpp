@@ -57,13 +57,14 @@ TEST_F(IdleGuards, ANewCopyRestartsTheCountdownAndAForeignClipboardIsLeftAlone) 
     copy(u"two");
     AutoClearClipboardTick(engine);
     EXPECT_EQ(desktop.status[2], u"Clearing clipboard in 3 seconds...");
-    // The user copies something of their own meanwhile: it stays when the countdown ends.
+    // The user copies something of their own meanwhile: it stays when the countdown ends, and
+    // the status bar says nothing of a clear that did not happen.
     desktop.clipboardText = u"theirs";
     desktop.clipboardOwned = false;
     for (int i = 0; i < 3; ++i) {
         AutoClearClipboardTick(engine);
     }
-    EXPECT_EQ(desktop.status[2], u"Cleared clipboard contents...");
+    EXPECT_EQ(desktop.status[2], u"");
     EXPECT_EQ(desktop.clipboardText, u"theirs");
     EXPECT_EQ(desktop.clipboardClears, 0);
     // With the setting off a copy is never cleared.

@@ -327,10 +327,12 @@ TEST(ConfigFile, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
 }
 
 // Run by root for another user (as sudo without -H, in that user's home), Exit and the recent
-// files list leave the settings files that user's own: a regular file at either name passes its
-// owner and group to the file that replaces it, and its mode without group or other write, so that
-// the user's next start reads it. A link there gives nothing: its file is root's, owner-only. An
-// ordinary user, who cannot give a file away, replaces root's file by an owner-only one of theirs.
+// files list leave the settings files that user's own: a regular file at either name, the user's
+// alone, passes its owner and group to the file that replaces it, and its mode without group or
+// other write, so that the user's next start reads it. Anything else there (a link, a file with
+// another name too, such as another user's file linked in, or a file of root's) gives nothing:
+// the new file is the folder owner's, owner-only. An ordinary user, who cannot give a file away,
+// replaces root's file by an owner-only one of theirs.
 TEST(ConfigFile, SettingsFilesKeepTheOwnerAndModeOfTheFileTheyReplace) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can write the settings files of another user";
@@ -343,35 +345,42 @@ TEST(ConfigFile, SettingsFilesKeepTheOwnerAndModeOfTheFileTheyReplace) {
     const std::string config = home + "/Config.ini";
     RecentFiles recent(home + "/Recent.ini");
     const std::string theirs = "[Someone]\r\nElse = 1\r\n";
-    // Each case: the file at both names (its owner and mode, or a link to such a file), the
-    // owner and mode of the file that replaces it.
+    constexpr uid_t kThird = 23456;  // a user who owns neither the folder nor the program
+    enum class At { File, SymbolicLink, HardLink };
+    // Each case: the file at both names (its owner and mode, and how it lies there), the owner
+    // and mode of the file that replaces it.
     struct Case {
         uid_t owner;
         unsigned mode;
-        bool link;
+        At at;
         uid_t newOwner;
         unsigned newMode;
     };
     const Case cases[] = {
-        {test::kNobody, 0644, false, test::kNobody, 0644},
-        {test::kNobody, 0666, false, test::kNobody, 0644},
-        {test::kNobody, 0660, false, test::kNobody, 0640},
-        {test::kNobody, 0600, false, test::kNobody, 0600},
-        {test::kNobody, 0644, true, 0, 0600},
-        {0, 0644, false, 0, 0644},
+        {test::kNobody, 0644, At::File, test::kNobody, 0644},
+        {test::kNobody, 0666, At::File, test::kNobody, 0644},
+        {test::kNobody, 0660, At::File, test::kNobody, 0640},
+        {test::kNobody, 0600, At::File, test::kNobody, 0600},
+        {test::kNobody, 0644, At::SymbolicLink, test::kNobody, 0600},
+        {test::kNobody, 0644, At::HardLink, test::kNobody, 0600},
+        {kThird, 0666, At::HardLink, test::kNobody, 0600},
+        {kThird, 0666, At::File, test::kNobody, 0600},
+        {0, 0644, At::File, test::kNobody, 0600},
     };
     const std::string linked = dir.file("linked.ini");
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.owner << (c.link ? " link " : " ") << std::oct << c.mode);
+                     << c.owner << " at " << static_cast<int>(c.at) << " " << std::oct << c.mode);
         for (const std::string& file : {config, recent.recentPath()}) {
             std::filesystem::remove(file);
-            const std::string& written = c.link ? linked : file;
+            const std::string& written = c.at == At::File ? file : linked;
             test::writeFile(written, theirs);
             ASSERT_EQ(::chown(written.c_str(), c.owner, c.owner), 0);
             ASSERT_EQ(::chmod(written.c_str(), c.mode), 0);
-            if (c.link) {
+            if (c.at == At::SymbolicLink) {
                 std::filesystem::create_symlink(linked, file);
+            } else if (c.at == At::HardLink) {
+                std::filesystem::create_hard_link(linked, file);
             }
         }
         Settings settings = FactorySettings();
@@ -385,16 +394,21 @@ TEST(ConfigFile, SettingsFilesKeepTheOwnerAndModeOfTheFileTheyReplace) {
             EXPECT_EQ(info.st_uid, c.newOwner);
             EXPECT_EQ(info.st_gid, c.newOwner);
             EXPECT_EQ(info.st_mode & 07777, c.newMode);
+            EXPECT_EQ(info.st_nlink, 1u);
             EXPECT_NE(test::readFile(file), theirs);
         }
-        if (c.link) {
+        if (c.at != At::File) {
+            const struct stat info = test::statOf(linked);
             EXPECT_EQ(test::readFile(linked), theirs);
+            EXPECT_EQ(info.st_uid, c.owner);
+            EXPECT_EQ(info.st_mode & 07777, c.mode);
         }
     }
 
     // Root's file in the user's folder: the user's own, owner-only, replaces it.
     for (const std::string& file : {config, recent.recentPath()}) {
         test::writeFile(file, theirs);
+        ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
         ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     }
     EXPECT_EQ(test::runAsOrdinaryUser([&] {
