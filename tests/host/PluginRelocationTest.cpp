@@ -36,7 +36,7 @@ const std::vector<std::string> kShipped = {
     "Peekpane",  "Plainleaf", "Rowgate", "Rowleaf",  "Tapboard", "Webleaf"};
 
 std::string shipped(const std::string& name) {
-    return test::readFile(std::string(VLT_TOOL_PLUGIN_DIR) + "/" + name + ".so");
+    return std::string(VLT_TOOL_PLUGIN_DIR) + "/" + name + ".so";
 }
 
 // A built library's bytes, found by its section headers (which the loader never reads, so they
@@ -45,13 +45,7 @@ class Library {
   public:
     explicit Library(std::string bytes) : bytes_(std::move(bytes)) {
         header_ = get<Elf64_Ehdr>(0);
-        const Elf64_Shdr names = sectionAt(header_.e_shstrndx);
-        for (int i = 0; i < header_.e_shnum; ++i) {
-            const Elf64_Shdr section = sectionAt(i);
-            if (bytes_.c_str() + names.sh_offset + section.sh_name == std::string(".dynsym")) {
-                symbols_ = section.sh_size / sizeof(Elf64_Sym);
-            }
-        }
+        symbols_ = section(".dynsym").sh_size / sizeof(Elf64_Sym);
     }
 
     std::uint64_t symbols() const { return symbols_; }
@@ -155,7 +149,7 @@ class PluginRelocations : public ::testing::Test {
         return test::refusalOf(trace.lines(), path);
     }
 
-    const Library commaleaf{shipped("Commaleaf")};
+    const Library commaleaf{test::readFile(shipped("Commaleaf"))};
     PluginFolder folder;
     IdRegistry ids;
     test::TraceCapture trace;
@@ -263,7 +257,7 @@ TEST_F(PluginRelocations, ADynamicSectionOutsideTheSegmentsIsRefused) {
 // What comes with VLT passes.
 TEST_F(PluginRelocations, EveryPluginThatComesWithVltPasses) {
     for (const std::string& name : kShipped) {
-        EXPECT_EQ(refusalOf(std::string(VLT_TOOL_PLUGIN_DIR) + "/" + name + ".so"), u"") << name;
+        EXPECT_EQ(refusalOf(shipped(name)), u"") << name;
     }
 }
 
