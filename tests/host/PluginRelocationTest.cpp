@@ -158,20 +158,24 @@ class PluginRelocations : public ::testing::Test {
 
 // Every relocation's symbol index must lie within the dynamic symbol table, in the table the
 // loader relocates with first and in the one of the calls bound through the procedure table. One
-// flipped bit of an index lands in the string table that follows the symbols: the loader would
-// take names as a symbol.
+// flipped bit can take an index past the table, into the names that follow it, which the loader
+// would read as a symbol.
 TEST_F(PluginRelocations, ASymbolIndexPastTheSymbolTableIsRefused) {
     ASSERT_GT(commaleaf.symbols(), 0u);
     Library pastEnd = commaleaf;
     pastEnd.setSymbol(pastEnd.relocation(".rela.plt", 3), commaleaf.symbols());
     Library flipped = commaleaf;
-    // The first relocation naming a symbol, with a bit of its index's second byte flipped.
+    // The first relocation naming a symbol, with one bit of its index flipped: the lowest that
+    // takes it past the table.
     std::size_t named = flipped.relocation(".rela.dyn", 0);
     while (flipped.symbolOf(named) == 0) {
         named += sizeof(Elf64_Rela);
     }
-    flipped[named + offsetof(Elf64_Rela, r_info) + 5] ^= 0x01;
-    ASSERT_GE(flipped.symbolOf(named), commaleaf.symbols());
+    std::uint64_t bit = 1;
+    while (bit < commaleaf.symbols()) {
+        bit <<= 1;
+    }
+    flipped.setSymbol(named, flipped.symbolOf(named) ^ bit);
     Library last = commaleaf;
     last.setSymbol(last.relocation(".rela.plt", 3), commaleaf.symbols() - 1);
 
