@@ -13,10 +13,10 @@ bool octalDigit(char c) {
     return c >= '0' && c <= '7';
 }
 
-// The file of one mapping, by its address range, as the kernel links it: unescaped.
-std::string mappedFile(std::uintptr_t start, std::uintptr_t end) {
+// The file of one mapping, by its address range, as the kernel links it in `links`: unescaped.
+std::string mappedFile(const std::string& links, std::uintptr_t start, std::uintptr_t end) {
     std::ostringstream name;
-    name << "/proc/self/map_files/" << std::hex << start << '-' << end;
+    name << links << '/' << std::hex << start << '-' << end;
     std::string target(4096, '\0');
     const ssize_t size = ::readlink(name.str().c_str(), target.data(), target.size());
     if (size <= 0 || static_cast<std::size_t>(size) >= target.size()) {
@@ -43,7 +43,7 @@ std::string DecodeMapsPath(std::string_view path) {
     return out;
 }
 
-std::string LibraryFolder(const void* address) {
+std::string LibraryFolder(const void* address, const std::string& links) {
     const auto here = reinterpret_cast<std::uintptr_t>(address);
     std::ifstream maps("/proc/self/maps");
     // Each line: "start-end perms offset device inode path", the path the only field with a '/'.
@@ -59,7 +59,7 @@ std::string LibraryFolder(const void* address) {
         }
         // The kernel's link to the file has its name as it is; the map's line, where that link
         // cannot be read, has it escaped.
-        std::string path = mappedFile(start, end);
+        std::string path = mappedFile(links, start, end);
         if (path.empty()) {
             path = DecodeMapsPath(std::string_view(line).substr(at));
         }

@@ -9,7 +9,9 @@
 namespace tapboard {
 
 // The folder of the file mapped at `address`, ending in "/"; "" when no file is mapped there.
-std::string LibraryFolder(const void* address);
+// `links` is the kernel's folder of links from each mapping to its file; where the link cannot be
+// read there, the process map's line names the file.
+std::string LibraryFolder(const void* address, const std::string& links = "/proc/self/map_files");
 
 // A path as /proc/self/maps writes it, with the kernel's octal escapes decoded: it writes a line
 // break in a name as "\012".

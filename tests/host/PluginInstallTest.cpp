@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 
 #include "Fifo.h"
 #include "PluginFolder.h"
@@ -135,6 +138,59 @@ TEST_F(PluginInstall, ReplacingUnderAnotherFileNameSetsTheOldFileAside) {
     PluginList next(ids, log);
     next.VLT_Plugin_LoadFolder(installed.path());
     EXPECT_EQ(next.records().size(), 1u);
+}
+
+// Installing a plugin file under the file name of the plugin it replaces: the new file is what
+// stays there, nothing is set aside, and the next start loads the new plugin.
+TEST_F(PluginInstall, ReplacingUnderTheSameFileNameKeepsTheNewFile) {
+    ASSERT_EQ(plugins.VLT_Plugin_Load(installed.add("NoEntryTool", "generator.so")), 1);
+    const std::string chosen = offered.add("NoEntryImporter", "generator.so");
+    desktop.yesNoAnswers.push_back(true);
+    EXPECT_EQ(install(chosen), u"Plugin installation completed successfully.");
+    EXPECT_TRUE(test::readFile(installed.file("generator.so")) == test::readFile(chosen));
+    EXPECT_EQ(test::filesIn(installed.path()), 1u);
+
+    PluginList next(ids, log);
+    next.VLT_Plugin_LoadFolder(installed.path());
+    ASSERT_EQ(next.records().size(), 1u);
+    EXPECT_EQ(next.records()[0].Type, Importer);
+}
+
+// The copy is put in place only as it was tried: written to, or with another file renamed to its
+// private name (which takes a name from the copy, and so changes its change time), while the user
+// is asked whether to replace the plugin of the same name, it is refused and nothing of it is
+// installed.
+TEST_F(PluginInstall, ACopyChangedOrSwappedAfterItsTrialIsRefused) {
+    const std::string chosen = offered.add("NoEntryImporter");
+    const std::string other = offered.add("SignatureOnly");
+    const std::string old = installed.add("NoEntryTool", "generator.so");
+    const auto privateCopy = [&] {
+        for (const auto& entry : fs::directory_iterator(installed.path())) {
+            if (entry.path().filename().string().rfind(".plugin-", 0) == 0) {
+                return entry.path().string();
+            }
+        }
+        ADD_FAILURE() << "no private copy";
+        return std::string();
+    };
+    const std::vector<std::function<void(const std::string&)>> meddlers = {
+        // Grown by a few bytes, which the loader would not even read.
+        [](const std::string& copy) { std::ofstream(copy, std::ios::app) << "more"; },
+        [&](const std::string& copy) {
+            fs::copy_file(other, copy + ".new");
+            fs::rename(copy + ".new", copy);
+        },
+    };
+    for (const auto& meddle : meddlers) {
+        ASSERT_EQ(plugins.VLT_Plugin_Load(old), 1);
+        desktop.yesNoAnswers.push_back(true);
+        desktop.onQuestion = [&] { meddle(privateCopy()); };
+        EXPECT_EQ(install(chosen),
+                  u"The plugin could not be loaded: the file changed while it was tried. "
+                  u"Installation aborted.");
+        EXPECT_FALSE(fs::exists(installed.file("NoEntryImporter.so")));
+        EXPECT_EQ(test::filesIn(installed.path()), 1u);
+    }
 }
 
 // Reading a FIFO would block for good: one chosen for installing is refused before it is read,

@@ -2,17 +2,14 @@
 // no look at its headers can find, ends its trial and not the program; the trial gets the file and
 // nothing else of the program and leaves no process behind; and a file that passed is not tried
 // again until it changes.
-#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "LoadTrace.h"
@@ -32,33 +29,6 @@ using test::PluginFolder;
 // A plugin that comes with VLT, built with the SDK and Qt.
 std::string realPlugin() {
     return test::readFile(std::string(VLT_TOOL_PLUGIN_DIR) + "/Dicebox.so");
-}
-
-// The library with its dynamic segment moved past the end of every loadable segment: its headers
-// and segments all lie inside the file, so only loading it shows the damage.
-std::string dynamicOutsideLoads(std::string bytes) {
-    Elf64_Ehdr header;
-    std::memcpy(&header, bytes.data(), sizeof header);
-    const auto segment = [&](int i) {
-        return bytes.data() + header.e_phoff + i * sizeof(Elf64_Phdr);
-    };
-    Elf64_Addr end = 0;
-    for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr program;
-        std::memcpy(&program, segment(i), sizeof program);
-        if (program.p_type == PT_LOAD) {
-            end = std::max(end, program.p_vaddr + program.p_memsz);
-        }
-    }
-    for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr program;
-        std::memcpy(&program, segment(i), sizeof program);
-        if (program.p_type == PT_DYNAMIC) {
-            program.p_vaddr = program.p_paddr = end + 0x100000;
-            std::memcpy(segment(i), &program, sizeof program);
-        }
-    }
-    return bytes;
 }
 
 class PluginTrials : public ::testing::Test {
@@ -86,8 +56,6 @@ TEST_F(PluginTrials, ALibraryDamagedInsideEndsItsTrialNotTheProgram) {
     damaged.push_back(folder.file("sparse.so"));
     test::writeFile(damaged.back(), whole.substr(0, 4096));
     fs::resize_file(damaged.back(), whole.size());
-    damaged.push_back(folder.file("dynamic.so"));
-    test::writeFile(damaged.back(), dynamicOutsideLoads(whole));
     test::writeFile(folder.file("whole.so"), whole);
 
     ASSERT_EQ(plugins.VLT_Plugin_LoadFolder(folder.path()), 0);

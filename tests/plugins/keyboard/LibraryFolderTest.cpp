@@ -20,7 +20,13 @@ TEST(LibraryFolder, IsTheFolderOfTheLoadedLibraryWhateverItsName) {
         std::filesystem::copy_file(TAPBOARD_PLUGIN, folder + "Tapboard.so");
         void* library = ::dlopen((folder + "Tapboard.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << ::dlerror();
-        EXPECT_EQ(LibraryFolder(::dlsym(library, "Plugin_Start")), folder);
+        const void* code = ::dlsym(library, "Plugin_Start");
+        EXPECT_EQ(LibraryFolder(code), folder);
+        // Where the kernel's links to the mappings cannot be read, the process map's line names
+        // the file, escaped; only a backslash of the name's own reads as an escape there.
+        if (name.find('\\') == std::string::npos) {
+            EXPECT_EQ(LibraryFolder(code, home.file("no-links")), folder);
+        }
         ::dlclose(library);
     }
     EXPECT_EQ(LibraryFolder(nullptr), "");
