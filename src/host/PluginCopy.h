@@ -2,7 +2,8 @@
 // A plugin file chosen for installing, copied into the plugin folder under a private name: a new
 // file (".plugin-XXXXXX", never a plugin's name, so that no start loads it), created exclusively
 // and owner-only. It is checked and tried there, and only then put in place under its name; a copy
-// that is not put in place is removed.
+// that is not put in place is removed. The copy is locked while it is in use, so that what a
+// program that ended meanwhile left behind can be told from an install under way.
 
 #include <string>
 
@@ -40,5 +41,10 @@ class PluginCopy {
     Descriptor file_;
     bool placed_ = false;
 };
+
+// Removes from `folder` the copies that installs cut short left behind (the program ended at the
+// question whether to replace a plugin, or during the trial): regular files of this user named as
+// a copy, that no install holds.
+void removeStaleCopies(const std::string& folder);
 
 }  // namespace vlt

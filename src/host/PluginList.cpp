@@ -17,6 +17,7 @@
 #include "engine/log/Logging.h"
 #include "engine/text/Text.h"
 #include "engine/vault/ID.h"
+#include "host/PluginCopy.h"
 #include "host/PluginLibrary.h"
 #include "host/trial/PluginProbe.h"
 
@@ -46,6 +47,7 @@ int PluginList::VLT_Plugin_LoadFolder(const std::string& folder) {
     if (trimBlanks(fromUtf8(folder)).empty() || !fs::is_directory(folder, error)) {
         return 0;
     }
+    removeStaleCopies(folder);
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         // Whatever else the name stands for is refused by the loader, which traces why.
@@ -77,7 +79,11 @@ int PluginList::VLT_Plugin_Load(const std::string& path) {
 
 int PluginList::loadTried(int fd, const std::string& path) {
     log_.Trace(u"Trying to load plugin: " + fromUtf8(path), kLoad);
-    return admit(fd, path);
+    const std::optional<FileIdentity> identity = identityOf(fd);
+    if (!identity) {
+        return refuse(fromUtf8(std::strerror(errno)));
+    }
+    return admit(fd, path, *identity);
 }
 
 // A file that is not loaded says why, so that a plugin's author can tell.
@@ -97,45 +103,87 @@ PluginList::Attempt PluginList::prepare(std::string path) {
     Attempt attempt{std::move(path), Descriptor(), {}, std::nullopt, nullptr};
     attempt.fd.reset(openPluginFile(attempt.path, attempt.refusal));
     if (attempt.fd) {
-        attempt.identity = identityOf(attempt.fd.get());
-        if (!attempt.identity) {
-            attempt.refusal = fromUtf8(std::strerror(errno));
-            attempt.fd.reset();
-        } else if (!tried().passed(*attempt.identity)) {
-            attempt.trial = std::make_unique<PluginTrial>(attempt.fd.get(), trial);
-        }
+        consult(attempt);
     }
     return attempt;
 }
 
+void PluginList::consult(Attempt& attempt) {
+    attempt.trial.reset();
+    attempt.identity = identityOf(attempt.fd.get());
+    if (!attempt.identity) {
+        attempt.refusal = fromUtf8(std::strerror(errno));
+        attempt.fd.reset();
+        return;
+    }
+    // A refusal stands until the file changes: a file whose trial hung would cost its time again
+    // at every start, and one whose load ended the program would end it again.
+    if (const std::u16string earlier = tried().refusal(*attempt.identity); !earlier.empty()) {
+        attempt.refusal = u"refused at an earlier start, unchanged since: " + earlier;
+        attempt.fd.reset();
+        return;
+    }
+    if (!tried().passed(*attempt.identity)) {
+        attempt.trial = std::make_unique<PluginTrial>(attempt.fd.get(), trial);
+    }
+}
+
 int PluginList::finish(Attempt& attempt) {
     log_.Trace(u"Trying to load plugin: " + fromUtf8(attempt.path), kLoad);
+    // A file that passed before was compared with the record when the scan opened it, and the
+    // files before it have been loaded since, which can take seconds: rewritten meanwhile, it is
+    // no longer the file that passed.
+    if (attempt.fd && !attempt.trial && identityOf(attempt.fd.get()) != attempt.identity) {
+        consult(attempt);
+    }
     if (!attempt.fd) {
         return refuse(attempt.refusal);
     }
     if (attempt.trial) {
         const TrialVerdict verdict = attempt.trial->verdict(attempt.path);
-        if (verdict.outcome != TrialOutcome::Passed) {
-            return refuse(verdict.reason);
+        switch (verdict.outcome) {
+            case TrialOutcome::Passed:
+                // The trial made sure that the file did not change meanwhile: this is the file
+                // that passed.
+                tried().remember(*attempt.identity);
+                break;
+            case TrialOutcome::NoLibrary:
+            case TrialOutcome::NoPlugin:
+                tried().rememberRefusal(*attempt.identity, verdict.reason);
+                return refuse(verdict.reason);
+            case TrialOutcome::NotTried:
+                ++untried_.count;
+                untried_.reason = verdict.reason;
+                return refuse(verdict.reason);
+            case TrialOutcome::Changed:
+                return refuse(verdict.reason);
         }
-        // The trial made sure that the file did not change meanwhile: this is the file that passed.
-        tried().remember(*attempt.identity);
     }
-    return admit(attempt.fd.get(), attempt.path);
+    return admit(attempt.fd.get(), attempt.path, *attempt.identity);
 }
 
-int PluginList::admit(int fd, const std::string& path) {
+int PluginList::admit(int fd, const std::string& path, const FileIdentity& checked) {
+    // Until the plugin is in, the record names it as the file being loaded: should the program end
+    // meanwhile, the next start does not load it untried again.
+    TriedPlugins& record = tried();
+    record.loading(checked);
+    // Compared once more after the note, which may have had to wait for the disk.
+    if (identityOf(fd) != checked) {
+        record.loaded();
+        return refuse(u"the file changed before it was loaded");
+    }
     std::string error;
     PluginFaultHandler faultHandler;
     void* handle = openPluginLibrary(fd, path, &error, &faultHandler);
     if (handle == nullptr) {
+        record.loaded();
         return refuse(fromUtf8(error));
     }
     if (const char* refusal = signatureRefusal(handle)) {
         closePluginLibrary(handle);
+        record.loaded();
         return refuse(fromUtf8(refusal));
     }
-    const std::u16string md5 = FileMD5Hex(fd);
     const PluginIdentity identity = readIdentity(handle);
     VLTPlg plugin;
     plugin.Name = identity.Name;
@@ -149,6 +197,7 @@ int PluginList::admit(int fd, const std::string& path) {
             plugin.Icon = ++iconCount_;
         }
     }
+    record.loaded();
     plugin.Type = identity.Type;
     plugin.ID = newPluginId();
     plugin.Path = path;
@@ -160,7 +209,7 @@ int PluginList::admit(int fd, const std::string& path) {
 
     const VLTPlg& p = records_.back();
     log_.Trace(u"VLTPlg()\\ID: " + decimal(p.ID), kLoad);
-    log_.Trace(u"VLTPlg()\\MD5: " + md5, kLoad);
+    log_.Trace(u"VLTPlg()\\MD5: " + FileMD5Hex(fd), kLoad);
     log_.Trace(u"VLTPlg()\\Name: " + p.Name, kLoad);
     log_.Trace(u"VLTPlg()\\Version: " + p.Version, kLoad);
     log_.Trace(u"VLTPlg()\\Description: " + p.Description, kLoad);

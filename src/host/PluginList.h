@@ -28,10 +28,12 @@ class PluginList {
     PluginList(const PluginList&) = delete;
     PluginList& operator=(const PluginList&) = delete;
 
-    // Loads every "*.so" file of folder, in name order. Returns 0.
+    // Loads every "*.so" file of folder, in name order, after removing the copies that installs
+    // cut short left there (PluginCopy.h). Returns 0.
     int VLT_Plugin_LoadFolder(const std::string& folder);
     // 1 when the library was accepted and appended (it becomes current), else 0. A file that was
-    // not tried before, or changed since, is tried first (see `trial`).
+    // not tried before, or changed since, is tried first (see `trial`); one refused before, or
+    // during whose load the program ended, is refused until it changes.
     int VLT_Plugin_Load(const std::string& path);
     // Loads the plugin file open on `fd`, which was checked as openPluginFile does and has passed
     // its trial (the plugin manager's install); as VLT_Plugin_Load otherwise. `fd` stays the
@@ -74,9 +76,16 @@ class PluginList {
     };
     QuitWait quitWait;
 
-    // How new and changed plugin files are tried before they are loaded, and where the files that
-    // passed are remembered.
+    // How new and changed plugin files are tried before they are loaded, and where the verdicts
+    // are remembered.
     PluginTrialSettings trial;
+    // The files refused so far because they could not be tried (the trial program is missing,
+    // say), and why the last of them could not.
+    struct Untried {
+        int count = 0;
+        std::u16string reason;
+    };
+    const Untried& untried() const { return untried_; }
 
     // Asks the record at `index` to quit, waits for its thread, closes its library and drops the
     // record. False, with everything left as it was, when the plugin runs and cannot be asked to
@@ -101,18 +110,23 @@ class PluginList {
         std::optional<FileIdentity> identity;
         std::unique_ptr<PluginTrial> trial;
     };
-    // Checks and opens the file and starts its trial when it was not tried before.
+    // Checks and opens the file and consults the record on it.
     Attempt prepare(std::string path);
+    // What the record says of the open file as it is now: refused (the attempt then holds no
+    // file), passed, or to be tried (the trial is then started).
+    void consult(Attempt& attempt);
     // Traces the attempt, waits for the trial's verdict and loads what passed.
     int finish(Attempt& attempt);
-    // Loads the checked and tried file `fd` into the program.
-    int admit(int fd, const std::string& path);
+    // Loads the checked and tried file `fd` into the program, if it is still as it was checked
+    // (`checked`).
+    int admit(int fd, const std::string& path, const FileIdentity& checked);
     int refuse(std::u16string_view reason);
     TriedPlugins& tried();
 
     IdRegistry& ids_;
     TraceLog& log_;
     std::optional<TriedPlugins> tried_;
+    Untried untried_;
     std::vector<VLTPlg> records_;
     int current_ = -1;
     std::int32_t iconCount_ = 0;

@@ -33,7 +33,8 @@ std::u16string systemError(int error) {
 
 // Starts the trial program with the library on kTrialLibraryFd, the pipe's write end on
 // kTrialReportFd, nothing to read or write on the standard input and output, and no other
-// descriptor of this process. The error number, 0 when it started.
+// descriptor of this process, as the leader of a process group of its own, so that whatever the
+// library starts there can be ended with it. The error number, 0 when it started.
 int spawnTrial(const std::string& program, int library, int report, pid_t& pid) {
     // Both are moved above the numbers they go to first, so that neither overwrites the other.
     const Descriptor libraryAbove(::fcntl(library, F_DUPFD_CLOEXEC, kTrialReportFd + 1));
@@ -57,7 +58,9 @@ int spawnTrial(const std::string& program, int library, int report, pid_t& pid) 
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     char name[] = "vlt-plugin-trial";
     char* argv[] = {name, nullptr};
     const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
@@ -66,14 +69,38 @@ int spawnTrial(const std::string& program, int library, int report, pid_t& pid) 
     return error;
 }
 
+// Ends the trial and every process it started, and waits for the trial, so that it leaves no
+// zombie. The trial's process ID names its group only while the trial is not waited for.
+int endTrial(pid_t pid) {
+    ::kill(-pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+enum class TrialState {
+    Running,
+    Ended,  // and not waited for yet
+    Gone,   // waited for elsewhere
+};
+
+TrialState stateOf(pid_t pid) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        return errno == ECHILD ? TrialState::Gone : TrialState::Running;
+    }
+    return info.si_pid == pid ? TrialState::Ended : TrialState::Running;
+}
+
 struct Ending {
     bool ended = false;  // false: it was ended for taking too long
     int status = 0;      // as waitpid gives it
     std::string report;
 };
 
-// Reads what the trial reports until it ends or its time is up; then it is ended. Either way it
-// is waited for, so that it leaves no zombie.
+// Reads what the trial reports until it ends or its time is up; then it is ended, with what it
+// started.
 Ending await(pid_t pid, int report, Clock::time_point deadline) {
     // Readable once the process has ended. A library in the trial may start processes that keep
     // the pipe open, so its end alone cannot tell.
@@ -81,6 +108,7 @@ Ending await(pid_t pid, int report, Clock::time_point deadline) {
     ::fcntl(report, F_SETFL, O_NONBLOCK);
     bool open = true;
     Ending ending;
+    TrialState state = TrialState::Running;
     const auto drain = [&] {
         char buffer[512];
         for (;;) {
@@ -99,8 +127,8 @@ Ending await(pid_t pid, int report, Clock::time_point deadline) {
         }
     };
     for (;;) {
-        const pid_t done = ::waitpid(pid, &ending.status, WNOHANG);
-        if (done == pid || (done < 0 && errno == ECHILD)) {
+        state = stateOf(pid);
+        if (state != TrialState::Running) {
             ending.ended = true;
             break;
         }
@@ -122,10 +150,8 @@ Ending await(pid_t pid, int report, Clock::time_point deadline) {
             drain();
         }
     }
-    if (!ending.ended) {
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, &ending.status, 0) < 0 && errno == EINTR) {
-        }
+    if (state != TrialState::Gone) {
+        ending.status = endTrial(pid);
     }
     drain();
     return ending;
@@ -192,7 +218,7 @@ PluginTrial::PluginTrial(int fd, const PluginTrialSettings& settings)
         return;
     }
     if (settings.program.empty()) {
-        failed_.reason = u"it could not be tried: the trial program is not known";
+        failed_.reason = u"the trial program is not known";
         return;
     }
     int pipe[2];
@@ -205,16 +231,14 @@ PluginTrial::PluginTrial(int fd, const PluginTrialSettings& settings)
     const int error = spawnTrial(settings.program, fd, writeEnd.get(), pid_);
     if (error != 0) {
         pid_ = -1;
-        failed_.reason =
-            u"it could not be tried: " + fromUtf8(settings.program) + u": " + systemError(error);
+        failed_.reason = u"the trial program could not be run: " + fromUtf8(settings.program) +
+                         u": " + systemError(error);
     }
 }
 
 PluginTrial::~PluginTrial() {
     if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        endTrial(pid_);
     }
 }
 
@@ -226,7 +250,7 @@ TrialVerdict PluginTrial::verdict(const std::string& path) {
     pid_ = -1;
     const TrialVerdict verdict = judge(ending, path, patience_);
     if (verdict.outcome == TrialOutcome::Passed && identityOf(fd_) != before_) {
-        return {TrialOutcome::NotTried, u"the file changed while it was tried"};
+        return {TrialOutcome::Changed, u"the file changed while it was tried"};
     }
     return verdict;
 }

@@ -33,7 +33,8 @@ enum class TrialOutcome {
     Passed,
     NoLibrary,  // the loader refused it, or it crashed, failed or hung in its trial
     NoPlugin,   // it loaded, but its signature is missing or wrong
-    NotTried,   // the trial could not be made, or the file changed meanwhile
+    NotTried,   // the trial could not be made (the trial program is missing, say)
+    Changed,    // the file changed while it was tried
 };
 
 struct TrialVerdict {

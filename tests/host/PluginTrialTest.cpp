@@ -4,13 +4,20 @@
 // again until it changes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "LoadTrace.h"
 #include "PluginFolder.h"
@@ -25,6 +32,52 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::PluginFolder;
+using Clock = std::chrono::steady_clock;
+
+// A trial program that is a shell script of these lines, and not the real one.
+std::string trialScript(const test::TempDir& dir, const std::string& lines) {
+    const std::string script = dir.file("script.sh");
+    test::writeFile(script, "#!/bin/sh\n" + lines + "\n");
+    ::chmod(script.c_str(), 0700);
+    return script;
+}
+
+// How a process that loaded the test plugin Descriptors was started (one line it wrote).
+struct Described {
+    std::uint64_t ignored = 0;  // signals, 1 << (number - 1) each
+    std::uint64_t blocked = 0;
+    unsigned long long core = 0;  // the core file limit
+    int death = -1;               // the signal the parent's end sends
+    std::string output;           // where the standard output goes
+};
+
+Described describedProcess(std::istream& lines) {
+    std::string line;
+    std::getline(lines, line);
+    std::istringstream words(line);
+    Described process;
+    std::string name;
+    words >> name >> std::hex >> process.ignored >> name >> process.blocked >> std::dec >> name >>
+        process.core >> name >> process.death >> name >> process.output;
+    EXPECT_TRUE(words) << line;
+    return process;
+}
+
+// Whether the process `pid` has ended (gone, or a zombie no one has reaped yet), given up to two
+// seconds to do so.
+bool ends(pid_t pid) {
+    for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+        std::istringstream stat(test::readFile("/proc/" + std::to_string(pid) + "/stat"));
+        std::string number;
+        std::string name;
+        char state = 0;
+        if (!(stat >> number >> name >> state) || state == 'Z') {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A plugin that comes with VLT, built with the SDK and Qt.
 std::string realPlugin() {
@@ -118,7 +171,8 @@ TEST_F(PluginTrials, AFileThatPassedIsTriedAgainOnlyOnceItChanged) {
         return list.VLT_Plugin_Load(path);
     };
     EXPECT_EQ(load(missing), 0);
-    EXPECT_EQ(reason(path), "it could not be tried: " + missing + ": No such file or directory");
+    EXPECT_EQ(reason(path),
+              "the trial program could not be run: " + missing + ": No such file or directory");
     EXPECT_EQ(load(""), 1);
     EXPECT_EQ(test::statOf(record).st_mode & 07777, 0600u);
     EXPECT_EQ(load(missing), 1);
@@ -160,6 +214,96 @@ TEST_F(PluginTrials, AFileChangedAfterItsTrialIsRefused) {
     const std::string path = folder.add("SignatureOnly");
     EXPECT_EQ(plugins.VLT_Plugin_Load(path), 0);
     EXPECT_EQ(reason(path), "the file changed while it was tried");
+}
+
+// Only an answer passes: a trial that ends well but says nothing has not loaded the file.
+TEST_F(PluginTrials, ATrialThatEndsWellWithoutAnAnswerIsRefused) {
+    test::TempDir scripts;
+    plugins.trial.program = trialScript(scripts, "exit 0");
+    const std::string path = folder.add("SignatureOnly");
+    EXPECT_EQ(plugins.VLT_Plugin_Load(path), 0);
+    EXPECT_EQ(reason(path), "its trial gave no answer");
+}
+
+// The trial starts as a process of its own, whatever the program set for itself: no signal
+// ignored or blocked, its standard output going nowhere, no core file, and ended when the program
+// ends.
+TEST_F(PluginTrials, TheTrialStartsWithNothingOfTheProgramsStateAndDiesWithIt) {
+    const std::string described = folder.file("process.txt");
+    struct rlimit core {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+    const struct rlimit raised { std::min<rlim_t>(core.rlim_max, 1 << 20), core.rlim_max };
+    if (raised.rlim_cur == 0) {
+        GTEST_SKIP() << "core files are off for good here";
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &raised), 0);
+    const auto oldHandler = std::signal(SIGUSR2, SIG_IGN);
+    sigset_t usr1;
+    sigset_t oldMask;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
+    ::setenv("VLT_TEST_PROCESS", described.c_str(), 1);
+    const int loaded = plugins.VLT_Plugin_Load(folder.add("Descriptors"));
+    ::unsetenv("VLT_TEST_PROCESS");
+    ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    std::signal(SIGUSR2, oldHandler);
+    ::setrlimit(RLIMIT_CORE, &core);
+    EXPECT_EQ(loaded, 1);
+
+    // One line from the trial, then one from the program's own load.
+    std::istringstream lines(test::readFile(described));
+    const Described trial = describedProcess(lines);
+    const Described program = describedProcess(lines);
+    const auto bit = [](int signal) { return std::uint64_t{1} << (signal - 1); };
+    EXPECT_EQ(trial.ignored & bit(SIGUSR2), 0u);
+    EXPECT_EQ(trial.blocked, 0u);
+    EXPECT_EQ(trial.core, 0u);
+    EXPECT_EQ(trial.death, SIGKILL);
+    EXPECT_EQ(trial.output, "/dev/null");
+    // What the program had set, which the trial did not take over.
+    EXPECT_NE(program.ignored & bit(SIGUSR2), 0u);
+    EXPECT_NE(program.blocked & bit(SIGUSR1), 0u);
+    EXPECT_NE(program.core, 0u);
+}
+
+// A trial that is dropped before its verdict is ended at once, not waited for, and leaves no
+// zombie behind.
+TEST(PluginTrial, ATrialNotJudgedIsKilledAndReaped) {
+    test::TempDir scripts;
+    PluginFolder folder;
+    PluginTrialSettings settings;
+    settings.program = trialScript(scripts, "exec sleep 5");
+    const Descriptor file(::open(folder.add("SignatureOnly").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(file);
+    const auto start = Clock::now();
+    { const PluginTrial dropped(file.get(), settings); }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+// What a trial started ends with it, whether the trial ended by itself or was ended.
+TEST_F(PluginTrials, ProcessesATrialStartedEndWithIt) {
+    test::TempDir scripts;
+    const std::string pids = scripts.file("pids");
+    plugins.trial.program =
+        test::wrappedTrial(scripts, "sleep 30 &\necho $! >> \"" + pids + "\"", "");
+    EXPECT_EQ(plugins.VLT_Plugin_Load(folder.add("SignatureOnly")), 1);
+    plugins.trial.patience = std::chrono::milliseconds(300);
+    EXPECT_EQ(plugins.VLT_Plugin_Load(folder.add("Hanging")), 0);
+
+    std::istringstream started(test::readFile(pids));
+    int count = 0;
+    for (pid_t pid = 0; started >> pid; ++count) {
+        const bool ended = ends(pid);
+        EXPECT_TRUE(ended) << "process " << pid << " of trial " << count + 1;
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+        }
+    }
+    EXPECT_EQ(count, 2);
 }
 
 }  // namespace

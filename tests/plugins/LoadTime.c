@@ -1,11 +1,16 @@
 /* A plugin whose load-time code does what a test asks of it. Built with TEST_HANG it never
- * returns from there, as a library that hangs when it is loaded. Otherwise, when
- * VLT_TEST_DESCRIPTORS names a file, it adds a line to that file with the descriptors open in the
- * process that loads it. */
-#define _POSIX_C_SOURCE 200809L
+ * returns from there, as a library that hangs when it is loaded; built with TEST_END it ends the
+ * process loading it, as a damaged library can. Otherwise, when VLT_TEST_DESCRIPTORS names a
+ * file, it adds a line to that file with the descriptors open in the process that loads it, and
+ * when VLT_TEST_PROCESS names one, a line with how that process was started. */
+#define _GNU_SOURCE
 #include <dirent.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "PluginABI.h"
@@ -14,14 +19,9 @@ __attribute__((visibility("default"))) const VLT_Char* Plugin_GetSignature(void)
     return VLT_PLUGIN_SIGNATURE;
 }
 
-__attribute__((constructor)) static void atLoad(void) {
-#ifdef TEST_HANG
-    for (;;) {
-        pause();
-    }
-#else
-    const char* list = getenv("VLT_TEST_DESCRIPTORS");
-    DIR* open = list != NULL ? opendir("/proc/self/fd") : NULL;
+#if !defined(TEST_HANG) && !defined(TEST_END)
+static void listDescriptors(const char* list) {
+    DIR* open = opendir("/proc/self/fd");
     FILE* out = open != NULL ? fopen(list, "a") : NULL;
     if (out != NULL) {
         const int own[2] = {dirfd(open), fileno(out)};
@@ -36,6 +36,54 @@ __attribute__((constructor)) static void atLoad(void) {
     }
     if (open != NULL) {
         closedir(open);
+    }
+}
+
+/* The signals ignored and blocked (as /proc/self/status gives them), the core file limit, the
+ * signal that the death of the parent sends, and where the standard output goes. */
+static void describeProcess(const char* file) {
+    char ignored[32] = "?";
+    char blocked[32] = "?";
+    FILE* status = fopen("/proc/self/status", "r");
+    if (status != NULL) {
+        char line[256];
+        while (fgets(line, sizeof line, status) != NULL) {
+            sscanf(line, "SigIgn: %31s", ignored);
+            sscanf(line, "SigBlk: %31s", blocked);
+        }
+        fclose(status);
+    }
+    struct rlimit core;
+    getrlimit(RLIMIT_CORE, &core);
+    int death = -1;
+    prctl(PR_GET_PDEATHSIG, &death);
+    char output[256] = "";
+    const ssize_t n = readlink("/proc/self/fd/1", output, sizeof output - 1);
+    output[n > 0 ? n : 0] = '\0';
+    FILE* out = fopen(file, "a");
+    if (out != NULL) {
+        fprintf(out, "ignored %s blocked %s core %llu death %d output %s\n", ignored, blocked,
+                (unsigned long long)core.rlim_cur, death, output);
+        fclose(out);
+    }
+}
+#endif
+
+__attribute__((constructor)) static void atLoad(void) {
+#if defined(TEST_HANG)
+    for (;;) {
+        pause();
+    }
+#elif defined(TEST_END)
+    _exit(3);
+#else
+    const char* list = getenv("VLT_TEST_DESCRIPTORS");
+    if (list != NULL) {
+        listDescriptors(list);
+    }
+    const char* process = getenv("VLT_TEST_PROCESS");
+    if (process != NULL) {
+        describeProcess(process);
     }
 #endif
 }

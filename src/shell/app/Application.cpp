@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "common/AsciiCase.h"
@@ -15,6 +16,7 @@
 #include "engine/container/Container.h"
 #include "engine/session/Help.h"
 #include "engine/settings/ConfigFile.h"
+#include "engine/text/Text.h"
 #include "engine/view/OpenLink.h"
 #include "host/PluginList.h"
 #include "platform/CoreDumps.h"
@@ -160,6 +162,14 @@ bool Application::start(const QStringList& arguments) {
     plugins_->trial.record = paths_.DataFolder + "TriedPlugins.txt";
     plugins_->VLT_Plugin_LoadFolder(pluginFolder());
     trace(u"Done loading plugins");
+    // A broken installation (the trial program missing, say) loses plugins that the trace log
+    // alone would explain, and that is off by default.
+    std::u16string untried;
+    if (const PluginList::Untried& refused = plugins_->untried(); refused.count > 0) {
+        untried = decimal(refused.count) + (refused.count == 1 ? u" plugin" : u" plugins") +
+                  u" not loaded: " + refused.reason;
+        std::fprintf(stderr, "VLT: %s\n", toUtf8(untried).c_str());
+    }
 
     trace(u"Opening main window");
     // The clearing and auto-close timers first: they tick only once the event loop runs (or a
@@ -173,6 +183,9 @@ bool Application::start(const QStringList& arguments) {
     window_->CreateMainMenu();
     desktop_->attach(window_.get());
     window_->setWindowTitle(qs(NoContainerTitle()));
+    if (!untried.empty()) {
+        desktop_->SetStatusField(2, untried);
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         // The frame the desktop puts around the window must fit as well; it is known once the
         // native window exists.

@@ -15,6 +15,7 @@
 #include "ShellFixture.h"
 #include "common/Utf.h"
 #include "engine/settings/IniFile.h"
+#include "host/PluginList.h"
 
 namespace vlt {
 namespace {
@@ -141,6 +142,39 @@ TEST_F(ShellFixture, WithoutLoggingNoLogFileAppears) {
     writeConfig("[MainSettings]\r\nLogActions = 0\r\n");
     startWith();
     EXPECT_FALSE(std::filesystem::exists(dataFolder() + "VLT.log"));
+}
+
+// Without the trial program beside VLT no plugin that was not tried before is loaded; the user is
+// told so once, on the error output and in the status bar, and not at a start that refused
+// nothing for that reason.
+TEST_F(ShellFixture, WithoutTheTrialProgramTheUserIsToldWhyPluginsAreMissing) {
+    writeConfig("");
+    std::filesystem::create_directories(home.file("bin/Plugins"));
+    for (const char* plugin : {"SignatureOnly", "PlainExporter"}) {
+        std::filesystem::copy_file(std::string(VLT_TEST_PLUGIN_DIR) + "/" + plugin + ".so",
+                                   home.file("bin/Plugins/") + plugin + ".so");
+    }
+    const std::string missing = home.file("bin/vlt-plugin-trial");
+    const std::string told =
+        "2 plugins not loaded: the trial program could not be run: " + missing +
+        ": No such file or directory";
+    make().plugins().trial.program = missing;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(app->start({}));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app->plugins().records().size(), 0u);
+    const std::size_t at = output.find("VLT: " + told + "\n");
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_EQ(output.find(told, at + told.size()), std::string::npos) << output;
+    EXPECT_EQ(app->window().statusField(2)->text().toStdString(), told);
+
+    app.reset();
+    make();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(app->start({}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("not loaded"), std::string::npos);
+    EXPECT_EQ(app->plugins().records().size(), 2u);
+    EXPECT_EQ(app->window().statusField(2)->text(), "No container open");
 }
 
 TEST_F(ShellFixture, AContainerOnTheCommandLineOpensBeforeTheWindowShows) {
