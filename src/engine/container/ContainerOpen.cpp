@@ -265,16 +265,16 @@ bool checkPassword(Reading& r, FlowObserver& observer) {
         if (r.typed != nullptr) {
             return r.stop(0);
         }
-        // A wrong password is no damage. But a rewrite cut short leaves the new header before
-        // the old records, which fails only this check: when the copy that rewrite made opens
+        // A wrong password is no damage. But a rewrite cut short leaves part of its new bytes
+        // over the old ones, which fails only this check: when the copy that rewrite made opens
         // with this password, the file is incomplete, not locked with another one. Any other
         // copy, older or left by another save, may hold a vault long replaced, and is never
         // offered here.
         FoundCopy copy;
         if (r.original == nullptr) {
-            copy = RescueCopyOf(r.engine, r.path);
+            copy = CopyThatTore(r.engine, r.path, r.file);
         }
-        if (!copy.path.empty() && FitsInterruptedRewrite(copy.file, r.file.info(), r.head)) {
+        if (!copy.path.empty()) {
             const int copied = r.readCopy(copy, &r.password);
             if (copied == 1) {
                 return r.stop(1);

@@ -24,6 +24,8 @@ namespace {
 constexpr char16_t kLocked[] = u"The file is locked and could not be created/modified.";
 constexpr char16_t kNoSpace[] =
     u"There is not enough free space to save the file. The file was left unchanged.";
+constexpr char16_t kNoSpaceForNew[] =
+    u"There is not enough free space to save the file. The file was not written.";
 constexpr char16_t kDamaged[] =
     u"The file could not be written completely and may be damaged. The vault is still open: save "
     u"it under another name with 'Save As' before you close it.";
@@ -142,21 +144,22 @@ bool mayReplace(Engine& engine, const std::u16string& path, SaveMode mode) {
 }
 
 // Why a save that left the file as it was failed, with the system's reason: a full disk or quota
-// is no lock, and the user can free space and save again.
-std::u16string unchangedReason(const AtomicFile& out) {
+// is no lock, and the user can free space and save again. A file that did not exist before is
+// not there to be left unchanged.
+std::u16string unchangedReason(const AtomicFile& out, bool existed) {
     const bool full = out.error() == ENOSPC || out.error() == EDQUOT;
-    return withReason(full ? kNoSpace : kLocked, out.errorText());
+    return withReason(full ? (existed ? kNoSpace : kNoSpaceForNew) : kLocked, out.errorText());
 }
 
 // Everything is written to a temporary file beside the target and renamed over it only when
 // complete, so a failure at any step leaves the previous container whole. A file that must be
 // rewritten in place gets a rescue copy first, so that a crash leaves one whole copy there.
-bool createOutput(Engine& engine, AtomicFile& out) {
+bool createOutput(Engine& engine, AtomicFile& out, bool existed) {
     engine.log.Trace(u"Creating output file", kSaveProc);
     KeepRescueCopy(out, RescueDataFolder(engine), engine.writer);
     if (!out.open()) {
         engine.log.Trace(u"Error creating output file, IsFile retn 0", kSaveProc);
-        engine.desktop.Message(u"Error", unchangedReason(out), MessageIcon::Error);
+        engine.desktop.Message(u"Error", unchangedReason(out, existed), MessageIcon::Error);
         return false;
     }
     engine.log.Trace(u"Output file created successfully, FileOutH=1", kSaveProc);
@@ -212,8 +215,10 @@ void settleName(Engine& engine, const std::u16string& path, const SecureText& pa
 int writeContainerFile(Engine& engine, const std::u16string& path, const SecureText& password) {
     auto& log = engine.log;
     auto trace = [&](std::u16string_view message) { log.Trace(message, kSaveProc); };
+    std::error_code missing;
+    const bool existed = std::filesystem::exists(std::filesystem::path(nativePath(path)), missing);
     AtomicFile out(nativePath(path), engine.writer);
-    if (!createOutput(engine, out)) {
+    if (!createOutput(engine, out, existed)) {
         return 0;
     }
     SaveKey made;
@@ -237,10 +242,10 @@ int writeContainerFile(Engine& engine, const std::u16string& path, const SecureT
     if (!written) {
         out.abandon();
         trace(u"Error writing output file, returning");
-        engine.desktop.Message(
-            u"Error",
-            out.targetDamaged() ? withReason(kDamaged, out.errorText()) : unchangedReason(out),
-            MessageIcon::Error);
+        engine.desktop.Message(u"Error",
+                               out.targetDamaged() ? withReason(kDamaged, out.errorText())
+                                                   : unchangedReason(out, existed),
+                               MessageIcon::Error);
         return 0;
     }
     trace(u"Returning");

@@ -1,23 +1,16 @@
 #include "engine/container/InterruptedSave.h"
 
-#include <algorithm>
-#include <array>
+#include <utility>
 
 #include "common/Folders.h"
 #include "common/Utf.h"
+#include "engine/container/TornRewrite.h"
 #include "engine/text/DateText.h"
 #include "engine/view/EntryRows.h"
 
 namespace vlt {
 
 namespace {
-
-// The longest an interrupted rewrite may have run between making its copy and its last write.
-constexpr time_t kRewriteWindow = 10 * 60;
-
-bool notLater(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec <= b.tv_nsec);
-}
 
 std::u16string dateText(const timespec& time) {
     return EntryDateText(LocalDate(time.tv_sec));
@@ -37,17 +30,13 @@ FoundCopy RescueCopyOf(const Engine& engine, const std::u16string& path) {
     return FindRescueCopy(toUtf8(path), RescueDataFolder(engine));
 }
 
-bool FitsInterruptedRewrite(const FileSource& copy, const struct stat& file,
-                            std::span<const std::uint8_t, kHeaderSize> fileHead) {
-    const timespec latest{file.st_mtim.tv_sec, file.st_mtim.tv_nsec};
-    const timespec earliest{file.st_mtim.tv_sec - kRewriteWindow, file.st_mtim.tv_nsec};
-    const timespec& copied = copy.info().st_mtim;
-    if (!notLater(copied, latest) || !notLater(earliest, copied)) {
-        return false;
+FoundCopy CopyThatTore(const Engine& engine, const std::u16string& path, const FileSource& file) {
+    for (FoundCopy& copy : FindRescueCopies(toUtf8(path), RescueDataFolder(engine))) {
+        if (TornByRewriteFrom(file, copy.file)) {
+            return std::move(copy);
+        }
     }
-    std::array<std::uint8_t, kHeaderSize> copyHead{};
-    return copy.readAt(0, copyHead.data(), copyHead.size()) &&
-           std::equal(copyHead.begin(), copyHead.end(), fileHead.begin());
+    return {};
 }
 
 bool OfferRescueCopy(Engine& engine, const std::u16string& copyPath, const struct stat& copy,

@@ -5,11 +5,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
-#include <span>
 #include <string>
 
-#include "engine/container/ContainerFormat.h"
 #include "engine/container/RescueCopy.h"
 #include "engine/vault/Engine.h"
 
@@ -23,13 +20,10 @@ std::string RescueDataFolder(const Engine& engine);
 // is none.
 FoundCopy RescueCopyOf(const Engine& engine, const std::u16string& path);
 
-// True when the file may be what a rewrite from the copy left when it was cut short. Such a
-// rewrite writes the copy's bytes over the file from its start, so the file begins with the
-// copy's header, random vectors and all (`fileHead`: the file's first kHeaderSize bytes); and
-// the copy was made no later than the file's last change and at most 10 minutes before it. Any
-// other copy was left by another save: beside a whole file it may hold a vault long out of date.
-bool FitsInterruptedRewrite(const FileSource& copy, const struct stat& file,
-                            std::span<const std::uint8_t, kHeaderSize> fileHead);
+// The newest rescue copy of the container at `path` (`file`, open) whose rewrite tore it (see
+// TornByRewriteFrom); its path is "" when there is none. Any other copy was left by another save:
+// beside a whole file it may hold a vault long out of date.
+FoundCopy CopyThatTore(const Engine& engine, const std::u16string& path, const FileSource& file);
 
 // Why a copy is offered: the file itself is damaged, or it was left incomplete by the rewrite (it
 // does not open with the password typed, while the copy the rewrite made does).

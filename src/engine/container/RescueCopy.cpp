@@ -13,6 +13,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Folders.h"
+#include "engine/container/TornRewrite.h"
 
 namespace vlt {
 
@@ -94,6 +95,26 @@ int checkRescueFolder(const std::string& folder, uid_t owner) {
     return error;
 }
 
+// A file torn by an earlier rewrite needs that rewrite's copy until it is whole again: it is
+// completed from the copy before a new copy may take the copy's place. 0, or the error number.
+int completeTornFile(const std::string& target, const std::string& dataFolder,
+                     const FileWriter& writer) {
+    std::vector<FoundCopy> copies = FindRescueCopies(target, dataFolder);
+    if (copies.empty()) {
+        return 0;
+    }
+    FileSource file;
+    if (!file.open(target)) {
+        return errno;
+    }
+    for (const FoundCopy& copy : copies) {
+        if (TornByRewriteFrom(file, copy.file)) {
+            return CompleteRewrite(target, copy.file, writer);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::vector<std::string> RescueCopyPaths(const std::string& target, const std::string& dataFolder) {
@@ -130,11 +151,11 @@ int WriteRescueCopy(const std::string& target, const std::string& dataFolder,
     return error;
 }
 
-FoundCopy FindRescueCopy(const std::string& target, const std::string& dataFolder) {
+std::vector<FoundCopy> FindRescueCopies(const std::string& target, const std::string& dataFolder) {
     FileSource file;
     const bool fileOpen = file.open(target);
     const uid_t targetOwner = fileOpen ? file.info().st_uid : ::geteuid();
-    FoundCopy newest;
+    std::vector<FoundCopy> found;
     const std::vector<std::string> paths = RescueCopyPaths(target, dataFolder);
     for (const std::string& path : paths) {
         FileSource copy;
@@ -148,15 +169,20 @@ FoundCopy FindRescueCopy(const std::string& target, const std::string& dataFolde
             (fileOpen && sameContent(copy, file))) {
             continue;
         }
-        const auto& time = info.st_mtim;
-        const auto& newestTime = newest.file.info().st_mtim;
-        if (newest.path.empty() || time.tv_sec > newestTime.tv_sec ||
-            (time.tv_sec == newestTime.tv_sec && time.tv_nsec > newestTime.tv_nsec)) {
-            newest.path = path;
-            newest.file = std::move(copy);
-        }
+        found.push_back({path, std::move(copy)});
     }
-    return newest;
+    std::stable_sort(found.begin(), found.end(), [](const FoundCopy& a, const FoundCopy& b) {
+        const auto& left = a.file.info().st_mtim;
+        const auto& right = b.file.info().st_mtim;
+        return left.tv_sec > right.tv_sec ||
+               (left.tv_sec == right.tv_sec && left.tv_nsec > right.tv_nsec);
+    });
+    return found;
+}
+
+FoundCopy FindRescueCopy(const std::string& target, const std::string& dataFolder) {
+    std::vector<FoundCopy> found = FindRescueCopies(target, dataFolder);
+    return found.empty() ? FoundCopy{} : std::move(found.front());
 }
 
 void RemoveRescueCopies(const std::string& target, const std::string& dataFolder) {
@@ -172,6 +198,9 @@ void RemoveRescueCopies(const std::string& target, const std::string& dataFolder
 void KeepRescueCopy(AtomicFile& file, const std::string& dataFolder, const FileWriter& writer) {
     file.guardRewrite(
         [dataFolder, &writer](const std::string& target, std::span<const std::uint8_t> content) {
+            if (const int error = completeTornFile(target, dataFolder, writer); error != 0) {
+                return error;
+            }
             return WriteRescueCopy(target, dataFolder, content, writer);
         },
         [dataFolder](const std::string& target) { RemoveRescueCopies(target, dataFolder); });

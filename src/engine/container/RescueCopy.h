@@ -35,9 +35,12 @@ struct FoundCopy {
     FileSource file;
 };
 
-// The newest rescue copy of `target` that differs from the target and belongs to this user or
-// to the target's owner. Each place is opened once, never through a link and never blocking, and
-// anything but a regular file there is no copy.
+// The rescue copies of `target` that differ from the target and belong to this user or to the
+// target's owner, newest first. Each place is opened once, never through a link and never
+// blocking, and anything but a regular file there is no copy.
+std::vector<FoundCopy> FindRescueCopies(const std::string& target, const std::string& dataFolder);
+
+// The newest of them; its path is "" when there is none.
 FoundCopy FindRescueCopy(const std::string& target, const std::string& dataFolder);
 
 // Removes every rescue copy of `target`, and syncs the folders it was in.
@@ -45,8 +48,10 @@ void RemoveRescueCopies(const std::string& target, const std::string& dataFolder
 
 // For a container: before `file` is rewritten in place, a whole copy of the new content is made
 // durable beside it or else in `dataFolder`, and the save fails untouched when neither can be
-// written. Once a save over the target succeeds, no rescue copy of it is left; a failed one
-// keeps them. `writer` must outlive the file. Call before open().
+// written. A file that an earlier rewrite tore is first completed from that rewrite's copy, so
+// that the copy is replaced only once the file no longer needs it. Once a save over the target
+// succeeds, no rescue copy of it is left; a failed one keeps them. `writer` must outlive the file.
+// Call before open().
 void KeepRescueCopy(AtomicFile& file, const std::string& dataFolder, const FileWriter& writer);
 
 }  // namespace vlt

@@ -29,6 +29,8 @@ inline const std::u16string kNotValid = u"This file is not a valid VLT 4.0 conta
 inline const std::u16string kLocked = u"The file is locked and could not be created/modified.";
 inline const std::u16string kNoSpace =
     u"There is not enough free space to save the file. The file was left unchanged.";
+inline const std::u16string kNoSpaceForNew =
+    u"There is not enough free space to save the file. The file was not written.";
 
 inline std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;

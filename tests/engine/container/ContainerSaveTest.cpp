@@ -58,8 +58,10 @@ TEST_F(ContainerFlow, AFailedSaveAsLeavesTheVaultWithTheFileThatHoldsIt) {
         desktop.passwordAnswers.push_back(u"other");
         desktop.saveFileAnswers.push_back(path(name));
         EXPECT_EQ(SaveContainerAs(engine, u"", kSaveAs), 0);
-        EXPECT_EQ(desktop.lastMessage()->text.rfind(name == "full.vlt" ? kNoSpace : kLocked, 0),
-                  0u);
+        // No file was there to be left unchanged: the message says that none was written.
+        EXPECT_EQ(
+            desktop.lastMessage()->text.rfind(name == "full.vlt" ? kNoSpaceForNew : kLocked, 0),
+            0u);
         EXPECT_FALSE(std::filesystem::exists(dir.file(name)));
         EXPECT_TRUE(engine.ContainerPath == path("held.vlt"));
         EXPECT_TRUE(engine.ContainerPassword.view() == u"pw");
@@ -176,20 +178,10 @@ TEST_F(ContainerFlow, AFullDiskLeavesTheFileUnchangedAndSaysSo) {
 TEST_F(ContainerFlow, AnInPlaceSaveThatFailsSaysTheFileMayBeDamagedAndKeepsItsCopy) {
     saveAs(test::SampleVault({1 << 20}), "linked.vlt", u"pw");
     ASSERT_EQ(::link(dir.file("linked.vlt").c_str(), dir.file("second name.vlt").c_str()), 0);
-    engine.writer.rewriteFault = [](std::size_t rewritten) { return rewritten > 0 ? EIO : 0; };
-    ASSERT_EQ(SaveContainer(engine), 0);
-    EXPECT_EQ(toUtf8(desktop.lastMessage()->text),
-              "The file could not be written completely and may be damaged. The vault is still "
-              "open: save it under another name with 'Save As' before you close it.\r\n"
-              "Input/output error");
-    const std::string copy = dir.file(".linked.vlt.rescue");
-    EXPECT_EQ(FindRescueCopy(dir.file("linked.vlt"), "").path, copy);
-    EXPECT_EQ(modeOf(copy), 0600u);
 
     // A file size limit stops the copy itself: the save then fails before the file changes.
     const std::string before = test::readFile(dir.file("linked.vlt"));
     const auto size = static_cast<rlim_t>(before.size());
-    engine.writer.rewriteFault = nullptr;
     const int status = test::runInChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{size / 2, size / 2};
@@ -201,6 +193,16 @@ TEST_F(ContainerFlow, AnInPlaceSaveThatFailsSaysTheFileMayBeDamagedAndKeepsItsCo
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(test::readFile(dir.file("linked.vlt")), before);
+
+    engine.writer.rewriteFault = [](std::size_t rewritten) { return rewritten > 0 ? EIO : 0; };
+    ASSERT_EQ(SaveContainer(engine), 0);
+    EXPECT_EQ(toUtf8(desktop.lastMessage()->text),
+              "The file could not be written completely and may be damaged. The vault is still "
+              "open: save it under another name with 'Save As' before you close it.\r\n"
+              "Input/output error");
+    const std::string copy = dir.file(".linked.vlt.rescue");
+    EXPECT_EQ(FindRescueCopy(dir.file("linked.vlt"), "").path, copy);
+    EXPECT_EQ(modeOf(copy), 0600u);
 }
 
 TEST_F(ContainerFlow, RunningOutOfMemoryFailsTheSaveInsteadOfEndingTheProgram) {
