@@ -34,40 +34,38 @@ struct Comparison {
     bool exporterForm = true;
 };
 
+// The lines of the record just read when it is not well-formed in its reading, else none.
+std::size_t linesAgainst(const CsvRecords& reader) {
+    return reader.wellFormed() ? 0 : reader.lastLine() - reader.firstLine() + 1;
+}
+
 Comparison compareReadings(std::u16string_view text) {
     Comparison comparison;
     CsvRecords backslash(text, CsvQuoting::Backslash);
     CsvRecords doubled(text, CsvQuoting::Doubled);
     CsvRecord backslashFields;
     CsvRecord doubledFields;
-    bool fitsBoth = true;
+    std::size_t againstBackslash = 0;  // in the stretch being compared
+    std::size_t againstDoubled = 0;
     const auto readBackslash = [&] {
-        if (!backslash.next(backslashFields)) {
-            return;
-        }
-        comparison.exporterForm =
-            comparison.exporterForm && backslash.wellFormed() && backslash.allQuoted();
-        if (!backslash.wellFormed()) {
-            comparison.againstBackslash += backslash.lastLine() - backslash.firstLine() + 1;
-            fitsBoth = false;
+        if (backslash.next(backslashFields)) {
+            comparison.exporterForm =
+                comparison.exporterForm && backslash.wellFormed() && backslash.allQuoted();
+            againstBackslash += linesAgainst(backslash);
         }
     };
     const auto readDoubled = [&] {
-        if (doubled.next(doubledFields) && !doubled.wellFormed()) {
-            comparison.againstDoubled += doubled.lastLine() - doubled.firstLine() + 1;
-            fitsBoth = false;
+        if (doubled.next(doubledFields)) {
+            againstDoubled += linesAgainst(doubled);
         }
     };
+    // Both readers stand at the same place at the start of each round.
     while (backslash.position() < text.size()) {
-        // Both readers stand at the same place here.
-        const std::size_t againstBackslash = comparison.againstBackslash;
-        const std::size_t againstDoubled = comparison.againstDoubled;
-        fitsBoth = true;
+        againstBackslash = 0;
+        againstDoubled = 0;
         readBackslash();
         readDoubled();
         if (backslash.position() == doubled.position() && backslashFields == doubledFields) {
-            comparison.againstBackslash = againstBackslash;  // the same either way
-            comparison.againstDoubled = againstDoubled;
             continue;
         }
         const std::size_t firstLine = doubled.firstLine();
@@ -78,7 +76,9 @@ Comparison compareReadings(std::u16string_view text) {
                 readDoubled();
             }
         }
-        if (fitsBoth) {
+        comparison.againstBackslash += againstBackslash;
+        comparison.againstDoubled += againstDoubled;
+        if (againstBackslash == 0 && againstDoubled == 0) {
             comparison.ambiguous.add(firstLine);
         }
     }
@@ -91,8 +91,9 @@ Comparison compareReadings(std::u16string_view text) {
 // that a file that is no KeePass file is refused before the rest of it is read.
 bool startsWithHeader(std::u16string_view text) {
     CsvRecord fields;
-    const bool header = (CsvRecords(text, CsvQuoting::Backslash).next(fields) && isHeader(fields)) ||
-                        (CsvRecords(text, CsvQuoting::Doubled).next(fields) && isHeader(fields));
+    const bool header =
+        (CsvRecords(text, CsvQuoting::Backslash).next(fields) && isHeader(fields)) ||
+        (CsvRecords(text, CsvQuoting::Doubled).next(fields) && isHeader(fields));
     wipe(fields);
     return header;
 }
