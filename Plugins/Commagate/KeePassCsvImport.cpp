@@ -28,8 +28,11 @@ bool isHeader(const CsvRecord& record) {
 struct Comparison {
     std::size_t againstBackslash = 0;
     std::size_t againstDoubled = 0;
-    // The stretches that fit both readings and still read differently, by their first line.
+    // The stretches that fit both readings and still read differently, by their first line; and
+    // those of them whose fields are all quoted, as the exporter writes them: only those could be
+    // meant with backslash escapes in a file otherwise in standard CSV.
     RecordLines ambiguous;
+    RecordLines ambiguousQuoted;
     // Whether every record is as the exporter writes it: quoted fields, backslash escapes.
     bool exporterForm = true;
 };
@@ -47,8 +50,10 @@ Comparison compareReadings(std::u16string_view text) {
     CsvRecord doubledFields;
     std::size_t againstBackslash = 0;  // in the stretch being compared
     std::size_t againstDoubled = 0;
+    bool allQuoted = true;
     const auto readBackslash = [&] {
         if (backslash.next(backslashFields)) {
+            allQuoted = allQuoted && backslash.allQuoted();
             comparison.exporterForm =
                 comparison.exporterForm && backslash.wellFormed() && backslash.allQuoted();
             againstBackslash += linesAgainst(backslash);
@@ -63,6 +68,7 @@ Comparison compareReadings(std::u16string_view text) {
     while (backslash.position() < text.size()) {
         againstBackslash = 0;
         againstDoubled = 0;
+        allQuoted = true;
         readBackslash();
         readDoubled();
         if (backslash.position() == doubled.position() && backslashFields == doubledFields) {
@@ -80,6 +86,9 @@ Comparison compareReadings(std::u16string_view text) {
         comparison.againstDoubled += againstDoubled;
         if (againstBackslash == 0 && againstDoubled == 0) {
             comparison.ambiguous.add(firstLine);
+            if (allQuoted) {
+                comparison.ambiguousQuoted.add(firstLine);
+            }
         }
     }
     wipe(backslashFields);
@@ -144,8 +153,9 @@ ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
                   });
     // Records that fit both readings are read in the one taken without a word only in the
     // exporter's own files.
-    if (!comparison.ambiguous.empty() && !(backslashes && comparison.exporterForm)) {
-        notes.push_back(comparison.ambiguous.note(
+    const RecordLines& doubtful = backslashes ? comparison.ambiguous : comparison.ambiguousQuoted;
+    if (!doubtful.empty() && !(backslashes && comparison.exporterForm)) {
+        notes.push_back(doubtful.note(
             backslashes ? u"record would read differently as standard CSV"
                         : u"record would read differently with backslash escapes",
             backslashes ? u"records would read differently as standard CSV"

@@ -126,18 +126,21 @@ TEST(CsvFidelity, AHandTypedLineLeavesAnExportInItsQuoting) {
                   u"it was read with backslash escapes.");
     }
 
-    // A standard CSV file, told by its doubled quote, names the records that backslash escapes
-    // would read differently; a lone backslash or an unquoted one is no doubt.
+    // A standard CSV file, told by its doubled quote, names the records that could have been
+    // written by the exporter and that backslash escapes would read differently; a lone backslash
+    // or an unquoted one is no doubt, nor is a record with unquoted fields.
     RecordingSink sink;
     const ImportResult result = ImportKpCsv_ReadBytes(
         "Account,Login Name,Password,Web Site,Comments\r\n"
         "\"a\"\"b\",u,p,,\r\n"
-        "srv,\"\\\\\\\\nas\",p,,\r\n"
-        "c,\"C:\\x\",\\\\x,,\r\n",
+        "\"srv\",\"\\\\\\\\nas\",\"p\",\"\",\"\"\r\n"
+        "c,\"C:\\x\",\\\\x,,\r\n"
+        "srv,\"\\\\\\\\nas\",p,,\r\n",
         sink);
     EXPECT_EQ(keePassFields(sink), (Fields{{u"a\"b", u"u", u"p", u"", u""},
                                            {u"srv", u"\\\\\\\\nas", u"p", u"", u""},
-                                           {u"c", u"C:\\x", u"\\\\x", u"", u""}}));
+                                           {u"c", u"C:\\x", u"\\\\x", u"", u""},
+                                           {u"srv", u"\\\\\\\\nas", u"p", u"", u""}}));
     EXPECT_EQ(result.Text,
               u"File imported, but 1 record would read differently with backslash escapes (line "
               u"3): it was read as standard CSV.");
