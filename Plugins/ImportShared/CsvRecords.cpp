@@ -101,7 +101,7 @@ void CsvRecords::readQuoted(std::u16string& out) {
         const char16_t following = pos_ + 1 < text_.size() ? text_[pos_ + 1] : u'\0';
         if (quoting_ == CsvQuoting::Backslash && c == u'\\') {
             if (following == u'\\' || following == u'"') {
-                out += following;
+                appendSecret(out, following);
                 pos_ += 2;
                 continue;
             }
@@ -109,7 +109,7 @@ void CsvRecords::readQuoted(std::u16string& out) {
         }
         if (c == u'"') {
             if (quoting_ == CsvQuoting::Doubled && following == u'"') {
-                out += u'"';
+                appendSecret(out, u'"');
                 pos_ += 2;
                 continue;
             }
@@ -127,7 +127,7 @@ void CsvRecords::readQuoted(std::u16string& out) {
         if (c == u'\n' || (c == u'\r' && following != u'\n')) {
             ++line_;
         }
-        out += c;
+        appendSecret(out, c);
         ++pos_;
     }
     strayQuote();  // left open

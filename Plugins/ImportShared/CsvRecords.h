@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ImportText.h"
+
 namespace vlt::import {
 
 enum class CsvQuoting { Backslash, Doubled };
@@ -70,6 +72,18 @@ class CsvRecords {
 
 // The fields are wiped by their holder (they hold passwords).
 void wipe(CsvRecord& record);
+
+// Appends c to a field: a buffer the field outgrows is wiped before it is freed.
+inline void appendSecret(std::u16string& field, char16_t c) {
+    if (field.size() == field.capacity()) {
+        std::u16string grown;
+        grown.reserve(2 * field.capacity());
+        grown = field;
+        wipe(field);
+        field.swap(grown);
+    }
+    field += c;
+}
 
 // Field i, "" when the record is shorter.
 const std::u16string& csvField(const CsvRecord& record, std::size_t i);

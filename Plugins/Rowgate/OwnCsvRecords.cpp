@@ -45,7 +45,7 @@ std::size_t readDoubled(std::u16string_view part, CsvRecord* fields) {
                 ++at;
             }
             if (field != nullptr) {
-                *field += part[at];
+                appendSecret(*field, part[at]);
             }
         }
         ++at;  // the closing quote
@@ -155,8 +155,8 @@ std::size_t OwnCsvRecords::runOnEnd(std::size_t end) const {
 
 void OwnCsvRecords::moveTo(std::size_t at) {
     for (; pos_ < at; ++pos_) {
-        if (text_[pos_] == u'\n' || (text_[pos_] == u'\r' && (pos_ + 1 >= text_.size() ||
-                                                             text_[pos_ + 1] != u'\n'))) {
+        if (text_[pos_] == u'\n' ||
+            (text_[pos_] == u'\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != u'\n'))) {
             ++line_;
         }
     }
