@@ -53,10 +53,9 @@ void addCsvEntries(Records& records, std::size_t textSize, std::size_t used, std
                                       u"the extra fields were dropped"));
     }
     if (!misquoted.empty()) {
-        notes.push_back(misquoted.note(u"record had a quote out of place",
-                                       u"records had quotes out of place",
-                                       u"its fields may be split wrongly",
-                                       u"their fields may be split wrongly"));
+        notes.push_back(misquoted.note(
+            u"record had a quote out of place", u"records had quotes out of place",
+            u"its fields may be split wrongly", u"their fields may be split wrongly"));
     }
 }
 

@@ -54,9 +54,8 @@ ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     WipeOnExit wipeText(text);
     CsvRecord header;
     const auto isHeader = [&header](OwnCsvRecords& records) {
-        return records.next(header) &&
-               csvHeaderIs(header, {u"group", u"account", u"login name", u"password", u"comments",
-                                    u"date"});
+        return records.next(header) && csvHeaderIs(header, {u"group", u"account", u"login name",
+                                                            u"password", u"comments", u"date"});
     };
     // The header is checked before the rest of the file is looked at, and again as the records
     // are read.
