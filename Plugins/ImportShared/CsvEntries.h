@@ -13,10 +13,10 @@
 
 namespace vlt::import {
 
-// records: the reader past the header, with next(fields), firstLine(), guessed() and position()
-// (of textSize); a record is incomplete below `used` fields and loses fields past `columns`.
-// fill(record, entry) sets the entry's group and fields from one record. The notes on the records
-// are added to notes.
+// records: the reader past the header, with next(fields), firstLine(), lastLine(), guessed() and
+// position() (of textSize); a record is incomplete below `used` fields and loses fields past
+// `columns`. fill(record, entry) sets the entry's group and fields from one record. The notes on
+// the records are added to notes.
 template <typename Records, typename Fill>
 void addCsvEntries(Records& records, std::size_t textSize, std::size_t used, std::size_t columns,
                    ImportSink& sink, std::vector<std::u16string>& notes, Fill fill) {
@@ -32,7 +32,7 @@ void addCsvEntries(Records& records, std::size_t textSize, std::size_t used, std
             overlong.add(records.firstLine());
         }
         if (records.guessed()) {
-            misquoted.add(records.firstLine());
+            misquoted.add(records.firstLine(), records.lastLine());
         }
         EntryRecord entry;
         fill(fields, entry);

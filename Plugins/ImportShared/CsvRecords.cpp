@@ -124,8 +124,9 @@ void CsvRecords::readQuoted(std::u16string& out) {
             }
             strayQuote();
         }
-        if (c == u'\n' || (c == u'\r' && following != u'\n')) {
-            ++line_;
+        const bool lineBreak = c == u'\n' || (c == u'\r' && following != u'\n');
+        if (lineBreak && pos_ + 1 < text_.size()) {
+            ++line_;  // a line break that ends the text starts no line
         }
         appendSecret(out, c);
         ++pos_;

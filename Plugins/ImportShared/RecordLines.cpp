@@ -11,24 +11,27 @@ constexpr std::size_t kNamedLines = 5;
 
 }  // namespace
 
-void RecordLines::add(std::size_t line) {
-    if (count_++ < kNamedLines) {
-        lines_.push_back(line);
+void RecordLines::add(std::size_t first, std::size_t last) {
+    if (count_++ >= kNamedLines) {
+        return;
     }
+    if (!lines_.empty()) {
+        lines_ += u", ";
+    }
+    lines_ += u16(std::to_string(first));
+    if (last > first) {
+        lines_ += u'-';
+        lines_ += u16(std::to_string(last));
+    }
+    severalLines_ = count_ > 1 || last > first;
 }
 
 std::u16string RecordLines::note(std::u16string_view one, std::u16string_view many,
                                  std::u16string_view tailOne, std::u16string_view tailMany) const {
     const bool single = count_ == 1;
-    std::u16string lines;
-    for (const std::size_t line : lines_) {
-        lines += (lines.empty() ? u"" : u", ") + u16(std::to_string(line));
-    }
-    if (count_ > lines_.size()) {
-        lines += u", ...";
-    }
     return u16(std::to_string(count_)) + u" " + std::u16string(single ? one : many) +
-           (single ? u" (line " : u" (lines ") + lines + u"): " +
+           (severalLines_ ? u" (lines " : u" (line ") + lines_ +
+           (count_ > kNamedLines ? u", ...): " : u"): ") +
            std::u16string(single ? tailOne : tailMany);
 }
 

@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vlt::import {
 
 class RecordLines {
   public:
-    void add(std::size_t line);
+    // A record on the lines first to last, named as "6-1006" when it spans several.
+    void add(std::size_t first, std::size_t last);
+    void add(std::size_t line) { add(line, line); }
     bool empty() const { return count_ == 0; }
 
     // "2 records were incomplete (lines 4, 9): their missing fields were left empty" from
@@ -22,7 +23,8 @@ class RecordLines {
 
   private:
     std::size_t count_ = 0;
-    std::vector<std::size_t> lines_;
+    std::u16string lines_;  // of the first few
+    bool severalLines_ = false;
 };
 
 }  // namespace vlt::import

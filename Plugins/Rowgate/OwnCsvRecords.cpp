@@ -177,6 +177,7 @@ bool OwnCsvRecords::nextOfWholeText(CsvRecord& fields) {
         return false;  // not of the exporter's kind after all: never for what exportersText takes
     }
     moveTo(pos_ + used);
+    lastLine_ = line_;
     return true;
 }
 
@@ -209,10 +210,14 @@ bool OwnCsvRecords::next(CsvRecord& fields) {
     if (used == kNone) {
         CsvRecords rest(part, CsvQuoting::Doubled);
         rest.next(fields);
-        used = rest.position();
         guessed_ = rest.guessed();
+        lastLine_ = firstLine_ + rest.lastLine() - 1;
+        moveTo(pos_ + rest.position());
+    } else {
+        moveTo(pos_ + used);
+        lastLine_ = line_;
     }
-    moveTo(pastLineEnd(pos_ + used));
+    moveTo(pastLineEnd(pos_));
     return true;
 }
 

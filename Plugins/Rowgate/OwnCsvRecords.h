@@ -40,9 +40,10 @@ class OwnCsvRecords {
     bool next(CsvRecord& fields);
     // Where the next record starts.
     std::size_t position() const { return pos_; }
-    // The line (from 1) on which the last record read starts, and whether it was read by
-    // guessing: by the general CSV rules, with a quote kept as text or left open.
+    // The lines (from 1) on which the last record read starts and ends, and whether it was read
+    // by guessing: by the general CSV rules, with a quote kept as text or left open.
     std::size_t firstLine() const { return firstLine_; }
+    std::size_t lastLine() const { return lastLine_; }
     bool guessed() const { return guessed_; }
 
   private:
@@ -61,6 +62,7 @@ class OwnCsvRecords {
     std::size_t pos_ = 0;
     std::size_t line_ = 1;  // the line pos_ is on
     std::size_t firstLine_ = 0;
+    std::size_t lastLine_ = 0;
     bool guessed_ = false;
 };
 

@@ -83,8 +83,8 @@ TEST(CsvFidelity, RecordsReadByGuessingAreNamedByLine) {
     EXPECT_EQ(result.Icon, kIconWarning);
     EXPECT_EQ(result.Text,
               u"File imported, but 2 records had more than 5 fields (lines 3, 4): the extra "
-              u"fields were dropped; 2 records had quotes out of place (lines 4, 6): their fields "
-              u"may be split wrongly.");
+              u"fields were dropped; 2 records had quotes out of place (lines 4, 6-1006): their "
+              u"fields may be split wrongly.");
     ASSERT_EQ(sink.entries.size(), 5u);  // imported as read
     EXPECT_EQ(keePassFields(sink)[2],
               (std::vector<std::u16string>{u"acct", u"user", u"pa", u"ss\"", u"url"}));
