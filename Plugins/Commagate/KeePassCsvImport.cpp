@@ -1,9 +1,12 @@
 #include "KeePassCsvImport.h"
 
+#include <utility>
+
 #include "CsvEntries.h"
 #include "CsvRecords.h"
 #include "ImportFile.h"
 #include "ImportText.h"
+#include "RecordLines.h"
 #include "common/Utf.h"
 
 namespace vlt::import {
@@ -11,68 +14,98 @@ namespace vlt::import {
 namespace {
 
 constexpr std::size_t kColumns = 5;
-// How many incomplete records the closing message names by their line.
-constexpr std::size_t kNamedLines = 5;
 
-// The file's records in one quoting: how many of the file's lines hold records that are not
-// well-formed in it, and the records after the header that have fewer than five fields.
-struct Reading {
-    std::vector<CsvRecord> records;
-    std::size_t malformedLines = 0;
-    std::size_t incomplete = 0;
-    std::vector<std::size_t> incompleteLines;  // where the first kNamedLines of them start
-};
-
-Reading readAs(std::u16string_view text, CsvQuoting quoting) {
-    Reading reading;
-    CsvRecords reader(text, quoting);
-    for (CsvRecord fields; reader.next(fields);) {
-        if (!reader.wellFormed()) {
-            reading.malformedLines += reader.lastLine() - reader.firstLine() + 1;
-        }
-        if (!reading.records.empty() && fields.size() < kColumns &&
-            reading.incomplete++ < kNamedLines) {
-            reading.incompleteLines.push_back(reader.firstLine());
-        }
-        reading.records.push_back(std::move(fields));
-    }
-    return reading;
+bool isHeader(const CsvRecord& record) {
+    return csvHeaderIs(record, {u"account", u"login name", u"password", u"web site", u"comments"});
 }
 
 // The exporter escapes quotes and backslashes with backslashes; spreadsheets and most other
-// programs double quotes and leave backslashes alone. A file is read the way that leaves fewer
-// of its lines in malformed records, the backslash way when they tie: so a file wholly in the
-// exporter's form is read in it whatever its texts hold, and any other file wholly in standard
-// CSV as standard CSV. Where the two readings agree, the choice does not matter. Counting lines,
-// not records, keeps a reading that runs many records together into one from looking the better.
-Reading readRecords(std::u16string_view text) {
-    Reading reading = readAs(text, CsvQuoting::Backslash);
-    if (reading.malformedLines == 0) {
-        return reading;
-    }
-    const std::size_t backslashMalformed = reading.malformedLines;
-    wipe(reading.records);
-    reading = readAs(text, CsvQuoting::Doubled);
-    if (reading.malformedLines < backslashMalformed) {
-        return reading;
-    }
-    wipe(reading.records);
-    return readAs(text, CsvQuoting::Backslash);
+// programs double quotes and leave backslashes alone. The two readings of a file are compared
+// stretch by stretch: where they read the same fields (an unquoted field without quotes, a quoted
+// one without quotes or backslashes) the lines prove nothing. Where they differ, up to the next
+// line end at which both end a record, each reading has against it the lines of its records there
+// that are not well-formed in it. Counting lines, not records, keeps a reading that runs many
+// records together into one from looking the better.
+struct Comparison {
+    std::size_t againstBackslash = 0;
+    std::size_t againstDoubled = 0;
+    // The stretches that fit both readings and still read differently, by their first line; and
+    // those of them whose fields are all quoted, as the exporter writes them: only those could be
+    // meant with backslash escapes in a file otherwise in standard CSV.
+    RecordLines ambiguous;
+    RecordLines ambiguousQuoted;
+    // Whether every record is as the exporter writes it: quoted fields, backslash escapes.
+    bool exporterForm = true;
+};
+
+// The lines of the record just read when it is not well-formed in its reading, else none.
+std::size_t linesAgainst(const CsvRecords& reader) {
+    return reader.wellFormed() ? 0 : reader.lastLine() - reader.firstLine() + 1;
 }
 
-// "2 records were incomplete (lines 4, 9): ...", the first few lines named.
-std::u16string incompleteNote(const Reading& reading) {
-    const bool one = reading.incomplete == 1;
-    std::u16string lines;
-    for (const std::size_t line : reading.incompleteLines) {
-        lines += (lines.empty() ? u"" : u", ") + u16(std::to_string(line));
+Comparison compareReadings(std::u16string_view text) {
+    Comparison comparison;
+    CsvRecords backslash(text, CsvQuoting::Backslash);
+    CsvRecords doubled(text, CsvQuoting::Doubled);
+    CsvRecord backslashFields;
+    CsvRecord doubledFields;
+    std::size_t againstBackslash = 0;  // in the stretch being compared
+    std::size_t againstDoubled = 0;
+    bool allQuoted = true;
+    const auto readBackslash = [&] {
+        if (backslash.next(backslashFields)) {
+            allQuoted = allQuoted && backslash.allQuoted();
+            comparison.exporterForm =
+                comparison.exporterForm && backslash.wellFormed() && backslash.allQuoted();
+            againstBackslash += linesAgainst(backslash);
+        }
+    };
+    const auto readDoubled = [&] {
+        if (doubled.next(doubledFields)) {
+            againstDoubled += linesAgainst(doubled);
+        }
+    };
+    // Both readers stand at the same place at the start of each round.
+    while (backslash.position() < text.size()) {
+        againstBackslash = 0;
+        againstDoubled = 0;
+        allQuoted = true;
+        readBackslash();
+        readDoubled();
+        if (backslash.position() == doubled.position() && backslashFields == doubledFields) {
+            continue;
+        }
+        const std::size_t firstLine = doubled.firstLine();
+        while (backslash.position() != doubled.position()) {
+            if (backslash.position() < doubled.position()) {
+                readBackslash();
+            } else {
+                readDoubled();
+            }
+        }
+        comparison.againstBackslash += againstBackslash;
+        comparison.againstDoubled += againstDoubled;
+        if (againstBackslash == 0 && againstDoubled == 0) {
+            comparison.ambiguous.add(firstLine);
+            if (allQuoted) {
+                comparison.ambiguousQuoted.add(firstLine);
+            }
+        }
     }
-    if (reading.incomplete > reading.incompleteLines.size()) {
-        lines += u", ...";
-    }
-    return u16(std::to_string(reading.incomplete)) +
-           (one ? u" record was incomplete (line " : u" records were incomplete (lines ") + lines +
-           (one ? u"): its" : u"): their") + u" missing fields were left empty";
+    wipe(backslashFields);
+    wipe(doubledFields);
+    return comparison;
+}
+
+// Either reading's first record is the header (they differ only in a header of odd quoting), so
+// that a file that is no KeePass file is refused before the rest of it is read.
+bool startsWithHeader(std::u16string_view text) {
+    CsvRecord fields;
+    const bool header =
+        (CsvRecords(text, CsvQuoting::Backslash).next(fields) && isHeader(fields)) ||
+        (CsvRecords(text, CsvQuoting::Doubled).next(fields) && isHeader(fields));
+    wipe(fields);
+    return header;
 }
 
 }  // namespace
@@ -81,32 +114,57 @@ ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     std::vector<std::u16string> notes;
     std::u16string text = importText(bytes, notes);
     WipeOnExit wipeText(text);
-    Reading reading = readRecords(text);
-    std::vector<CsvRecord>& records = reading.records;
-    if (records.empty() || !csvHeaderIs(records[0], {u"account", u"login name", u"password",
-                                                     u"web site", u"comments"})) {
-        wipe(records);
+    const auto notKeePass = [] {
         return refused(u"Warning", u"The selected CSV file is not a standard KeePass 1.x CSV.",
                        kIconWarning);
+    };
+    if (!startsWithHeader(text)) {
+        return notKeePass();
     }
-    // The group is the importer's own, not the file's: without entries there is nothing to add.
-    if (records.size() == 1) {
-        wipe(records);
+    // The reading with fewer lines against it, the backslash one on a tie: so a file wholly in
+    // the exporter's form is read in it whatever its texts hold, and any other file wholly in
+    // standard CSV as standard CSV.
+    const Comparison comparison = compareReadings(text);
+    const bool backslashes = comparison.againstBackslash <= comparison.againstDoubled;
+    CsvRecords records(text, backslashes ? CsvQuoting::Backslash : CsvQuoting::Doubled);
+    CsvRecord header;
+    const bool isKeePass = records.next(header) && isHeader(header);
+    wipe(header);
+    if (!isKeePass) {
+        return notKeePass();
+    }
+    // The group is the importer's own, not the file's: it is made with the first entry, so that a
+    // file without entries adds nothing.
+    const GroupRecord group{u"Imported entries", 0, sink.drawGroupId(), 1};
+    bool groupAdded = false;
+    const std::size_t added = addCsvEntries(records, text.size(), kColumns, kColumns, sink, notes,
+                                            [&](const CsvRecord& r, EntryRecord& entry) {
+                                                if (!std::exchange(groupAdded, true)) {
+                                                    sink.addGroup(group);
+                                                }
+                                                entry.GroupID = group.GroupID;
+                                                entry.GroupName = group.Name;
+                                                entry.Account = csvField(r, 0);
+                                                entry.User = csvField(r, 1);
+                                                entry.Password = csvField(r, 2);
+                                                entry.URL = csvField(r, 3);
+                                                entry.Comment = csvField(r, 4);
+                                            });
+    if (added == 0) {
         return nothingFound();
     }
-    const GroupRecord group{u"Imported entries", 0, sink.drawGroupId(), 1};
-    sink.addGroup(group);
-    addCsvEntries(records, sink, [&group](const CsvRecord& r, EntryRecord& entry) {
-        entry.GroupID = group.GroupID;
-        entry.GroupName = group.Name;
-        entry.Account = csvField(r, 0);
-        entry.User = csvField(r, 1);
-        entry.Password = csvField(r, 2);
-        entry.URL = csvField(r, 3);
-        entry.Comment = csvField(r, 4);
-    });
-    if (reading.incomplete != 0) {
-        notes.push_back(incompleteNote(reading));
+    // Records that fit both readings are read in the one taken without a word only in the
+    // exporter's own files.
+    const RecordLines& doubtful = backslashes ? comparison.ambiguous : comparison.ambiguousQuoted;
+    if (!doubtful.empty() && !(backslashes && comparison.exporterForm)) {
+        notes.push_back(doubtful.note(
+            backslashes ? u"record would read differently as standard CSV"
+                        : u"record would read differently with backslash escapes",
+            backslashes ? u"records would read differently as standard CSV"
+                        : u"records would read differently with backslash escapes",
+            backslashes ? u"it was read with backslash escapes" : u"it was read as standard CSV",
+            backslashes ? u"they were read with backslash escapes"
+                        : u"they were read as standard CSV"));
     }
     return importedWithNotes(notes);
 }

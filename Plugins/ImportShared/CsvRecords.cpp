@@ -28,11 +28,14 @@ void CsvRecords::skipBlanks() {
 }
 
 bool CsvRecords::next(CsvRecord& fields) {
-    fields.clear();
+    for (std::u16string& field : fields) {
+        wipe(field);
+    }
     for (;;) {
         const std::size_t lineStart = pos_;
         skipBlanks();
         if (pos_ >= text_.size()) {
+            fields.clear();
             return false;
         }
         if (!atLineEnd()) {
@@ -43,44 +46,53 @@ bool CsvRecords::next(CsvRecord& fields) {
     }
     firstLine_ = line_;
     wellFormed_ = true;
-    std::u16string field;
+    guessed_ = false;
+    allQuoted_ = true;
+    std::size_t count = 0;
+    std::u16string dropped;
     for (;;) {
-        readField(field);
-        if (fields.size() < kMaxCsvFields) {
-            fields.push_back(std::move(field));
+        if (count < kMaxCsvFields) {
+            if (count == fields.size()) {
+                fields.emplace_back();
+            }
+            readField(fields[count++]);
+        } else {
+            readField(dropped);
+            wipe(dropped);
         }
-        wipe(field);
         if (pos_ < text_.size() && text_[pos_] == u',') {
             ++pos_;
             continue;
         }
+        fields.resize(count);  // those past it were wiped above
         lastLine_ = line_;
         skipLineEnd();
         return true;
     }
 }
 
+void CsvRecords::strayQuote() {
+    wellFormed_ = false;
+    guessed_ = true;
+}
+
 void CsvRecords::readField(std::u16string& out) {
-    out.clear();
+    const std::size_t start = pos_;
     skipBlanks();
     if (pos_ < text_.size() && text_[pos_] == u'"') {
         ++pos_;
         readQuoted(out);
         return;
     }
-    if (quoting_ == CsvQuoting::Backslash) {
-        wellFormed_ = false;
-    }
-    const std::size_t start = pos_;
+    pos_ = start;
+    allQuoted_ = false;
     while (pos_ < text_.size() && text_[pos_] != u',' && !atLineEnd()) {
-        wellFormed_ = wellFormed_ && text_[pos_] != u'"';
+        if (text_[pos_] == u'"') {
+            strayQuote();
+        }
         ++pos_;
     }
-    std::size_t end = pos_;
-    while (end > start && text_[end - 1] == u' ') {
-        --end;
-    }
-    out.assign(text_.substr(start, end - start));
+    out.assign(text_.substr(start, pos_ - start));
 }
 
 void CsvRecords::readQuoted(std::u16string& out) {
@@ -89,7 +101,7 @@ void CsvRecords::readQuoted(std::u16string& out) {
         const char16_t following = pos_ + 1 < text_.size() ? text_[pos_ + 1] : u'\0';
         if (quoting_ == CsvQuoting::Backslash && c == u'\\') {
             if (following == u'\\' || following == u'"') {
-                out += following;
+                appendSecret(out, following);
                 pos_ += 2;
                 continue;
             }
@@ -97,7 +109,7 @@ void CsvRecords::readQuoted(std::u16string& out) {
         }
         if (c == u'"') {
             if (quoting_ == CsvQuoting::Doubled && following == u'"') {
-                out += u'"';
+                appendSecret(out, u'"');
                 pos_ += 2;
                 continue;
             }
@@ -110,15 +122,16 @@ void CsvRecords::readQuoted(std::u16string& out) {
                 pos_ = after;
                 return;  // the closing quote; any other quote is part of the text
             }
-            wellFormed_ = false;
+            strayQuote();
         }
-        if (c == u'\n' || (c == u'\r' && following != u'\n')) {
-            ++line_;
+        const bool lineBreak = c == u'\n' || (c == u'\r' && following != u'\n');
+        if (lineBreak && pos_ + 1 < text_.size()) {
+            ++line_;  // a line break that ends the text starts no line
         }
-        out += c;
+        appendSecret(out, c);
         ++pos_;
     }
-    wellFormed_ = false;  // left open
+    strayQuote();  // left open
 }
 
 void wipe(CsvRecord& record) {
@@ -126,13 +139,6 @@ void wipe(CsvRecord& record) {
         wipe(field);
     }
     record.clear();
-}
-
-void wipe(std::vector<CsvRecord>& records) {
-    for (CsvRecord& record : records) {
-        wipe(record);
-    }
-    records.clear();
 }
 
 const std::u16string& csvField(const CsvRecord& record, std::size_t i) {

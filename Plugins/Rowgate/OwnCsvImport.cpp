@@ -15,6 +15,10 @@ namespace vlt::import {
 
 namespace {
 
+// The layout's columns, of which the importer reads the first five (the date is not read).
+constexpr std::size_t kColumns = 6;
+constexpr std::size_t kFieldsRead = 5;
+
 // The groups one import makes, with IDs unique within it.
 class ImportGroups {
   public:
@@ -48,25 +52,35 @@ ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     std::vector<std::u16string> notes;
     std::u16string text = importText(bytes, notes);
     WipeOnExit wipeText(text);
-    std::vector<CsvRecord> records = splitOwnCsv(text);
-    if (records.empty() || !csvHeaderIs(records[0], {u"group", u"account", u"login name",
-                                                     u"password", u"comments", u"date"})) {
-        wipe(records);
+    CsvRecord header;
+    const auto isHeader = [&header](OwnCsvRecords& records) {
+        return records.next(header) && csvHeaderIs(header, {u"group", u"account", u"login name",
+                                                            u"password", u"comments", u"date"});
+    };
+    // The header is checked before the rest of the file is looked at, and again as the records
+    // are read.
+    OwnCsvRecords first(text, false);
+    const bool known = isHeader(first);
+    OwnCsvRecords records(text, known && exportersText(text));
+    if (!known || !isHeader(records)) {
+        wipe(header);
         return refused(u"Warning", u"This is not a valid VLT CSV file.", kIconWarning);
     }
-    if (records.size() == 1) {
-        wipe(records);
+    wipe(header);
+    ImportGroups groups(sink);
+    const std::size_t added =
+        addCsvEntries(records, text.size(), kFieldsRead, kColumns, sink, notes,
+                      [&groups](const CsvRecord& r, EntryRecord& entry) {
+                          entry.GroupName = csvField(r, 0);
+                          entry.GroupID = groups.idFor(entry.GroupName);
+                          entry.Account = csvField(r, 1);
+                          entry.User = csvField(r, 2);
+                          entry.Password = csvField(r, 3);
+                          entry.Comment = csvField(r, 4);
+                      });
+    if (added == 0) {
         return nothingFound();
     }
-    ImportGroups groups(sink);
-    addCsvEntries(records, sink, [&groups](const CsvRecord& r, EntryRecord& entry) {
-        entry.GroupName = csvField(r, 0);
-        entry.GroupID = groups.idFor(entry.GroupName);
-        entry.Account = csvField(r, 1);
-        entry.User = csvField(r, 2);
-        entry.Password = csvField(r, 3);
-        entry.Comment = csvField(r, 4);
-    });
     return importedWithNotes(notes);
 }
 

@@ -45,7 +45,7 @@ std::size_t readDoubled(std::u16string_view part, CsvRecord* fields) {
                 ++at;
             }
             if (field != nullptr) {
-                *field += part[at];
+                appendSecret(*field, part[at]);
             }
         }
         ++at;  // the closing quote
@@ -117,27 +117,6 @@ std::size_t readLayout(std::u16string_view part, CsvRecord* fields) {
     return used != kNone ? used : readAnchored(part, fields);
 }
 
-// The whole text as the exporter writes it: records of the first way one after another (empty
-// lines between them allowed), every field taken up to its closing quote, line breaks included.
-// False, with records left empty, when any part of the text is not of that way.
-bool readAllDoubled(std::u16string_view text, std::vector<CsvRecord>& records) {
-    for (std::size_t at = 0; at < text.size();) {
-        if (isLineEnd(text[at])) {
-            ++at;
-            continue;
-        }
-        CsvRecord fields;
-        const std::size_t used = readDoubled(text.substr(at), &fields);
-        if (used == kNone) {
-            wipe(records);
-            return false;
-        }
-        records.push_back(std::move(fields));
-        at += used;
-    }
-    return true;
-}
-
 bool quotesBalance(std::u16string_view line) {
     return std::count(line.begin(), line.end(), u'"') % 2 == 0;
 }
@@ -174,10 +153,42 @@ std::size_t OwnCsvRecords::runOnEnd(std::size_t end) const {
     return end;
 }
 
+void OwnCsvRecords::moveTo(std::size_t at) {
+    for (; pos_ < at; ++pos_) {
+        if (text_[pos_] == u'\n' ||
+            (text_[pos_] == u'\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != u'\n'))) {
+            ++line_;
+        }
+    }
+}
+
+bool OwnCsvRecords::nextOfWholeText(CsvRecord& fields) {
+    std::size_t at = pos_;
+    while (at < text_.size() && isLineEnd(text_[at])) {
+        ++at;
+    }
+    moveTo(at);
+    if (pos_ >= text_.size()) {
+        return false;
+    }
+    firstLine_ = line_;
+    const std::size_t used = readDoubled(text_.substr(pos_), &fields);
+    if (used == kNone) {
+        return false;  // not of the exporter's kind after all: never for what exportersText takes
+    }
+    moveTo(pos_ + used);
+    lastLine_ = line_;
+    return true;
+}
+
 bool OwnCsvRecords::next(CsvRecord& fields) {
-    fields.clear();
+    wipe(fields);
+    guessed_ = false;
+    if (wholeText_) {
+        return nextOfWholeText(fields);
+    }
     // Lines of blanks only hold no record.
-    for (std::size_t at = pos_;; pos_ = at = pastLineEnd(at)) {
+    for (std::size_t at = pos_;; at = pastLineEnd(at), moveTo(at)) {
         while (at < text_.size() && text_[at] == u' ') {
             ++at;
         }
@@ -188,6 +199,7 @@ bool OwnCsvRecords::next(CsvRecord& fields) {
             break;
         }
     }
+    firstLine_ = line_;
     const std::size_t end = lineEnd(pos_);
     std::u16string_view part = text_.substr(pos_, end - pos_);
     std::size_t used = readLayout(part, &fields);
@@ -198,22 +210,30 @@ bool OwnCsvRecords::next(CsvRecord& fields) {
     if (used == kNone) {
         CsvRecords rest(part, CsvQuoting::Doubled);
         rest.next(fields);
-        used = rest.position();
+        guessed_ = rest.guessed();
+        lastLine_ = firstLine_ + rest.lastLine() - 1;
+        moveTo(pos_ + rest.position());
+    } else {
+        moveTo(pos_ + used);
+        lastLine_ = line_;
     }
-    pos_ = pastLineEnd(pos_ + used);
+    moveTo(pastLineEnd(pos_));
     return true;
 }
 
-std::vector<CsvRecord> splitOwnCsv(std::u16string_view text) {
-    std::vector<CsvRecord> records;
-    if (readAllDoubled(text, records)) {
-        return records;
+bool exportersText(std::u16string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (isLineEnd(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t used = readDoubled(text.substr(at), nullptr);
+        if (used == kNone) {
+            return false;
+        }
+        at += used;
     }
-    OwnCsvRecords reader(text);
-    for (CsvRecord fields; reader.next(fields);) {
-        records.push_back(std::move(fields));
-    }
-    return records;
+    return true;
 }
 
 }  // namespace vlt::import

@@ -32,10 +32,19 @@ namespace vlt::import {
 
 class OwnCsvRecords {
   public:
-    explicit OwnCsvRecords(std::u16string_view text) : text_(text) {}
+    // wholeText: whether the text is wholly of the exporter's kind (exportersText).
+    OwnCsvRecords(std::u16string_view text, bool wholeText) : text_(text), wholeText_(wholeText) {}
 
-    // The next record into fields (at least one field); false at the end of the text.
+    // The next record into fields (at least one field); false at the end of the text. The
+    // fields' earlier texts are wiped.
     bool next(CsvRecord& fields);
+    // Where the next record starts.
+    std::size_t position() const { return pos_; }
+    // The lines (from 1) on which the last record read starts and ends, and whether it was read
+    // by guessing: by the general CSV rules, with a quote kept as text or left open.
+    std::size_t firstLine() const { return firstLine_; }
+    std::size_t lastLine() const { return lastLine_; }
+    bool guessed() const { return guessed_; }
 
   private:
     std::size_t lineEnd(std::size_t at) const;
@@ -44,13 +53,21 @@ class OwnCsvRecords {
     // at the end of the line that balances its quotes, or of the last line before a whole
     // record, or at the end of the text.
     std::size_t runOnEnd(std::size_t end) const;
+    // Moves to `at`, counting the lines passed.
+    void moveTo(std::size_t at);
+    bool nextOfWholeText(CsvRecord& fields);
 
     std::u16string_view text_;
+    bool wholeText_;
     std::size_t pos_ = 0;
+    std::size_t line_ = 1;  // the line pos_ is on
+    std::size_t firstLine_ = 0;
+    std::size_t lastLine_ = 0;
+    bool guessed_ = false;
 };
 
-// Every record of the text, wholly of the exporter's kind or else record by record; the fields are
-// wiped by the caller (they hold passwords).
-std::vector<CsvRecord> splitOwnCsv(std::u16string_view text);
+// Whether the whole text is of the exporter's kind: records of the first way one after another,
+// empty lines between them allowed, every field taken up to its closing quote.
+bool exportersText(std::u16string_view text);
 
 }  // namespace vlt::import

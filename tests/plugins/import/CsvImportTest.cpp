@@ -175,11 +175,13 @@ TEST(KeePassCsvImport, EachFileIsReadInTheQuotingItIsWrittenIn) {
         // backslash escapes, as the layout has them.
         {header + "\r\n\"C:\\x\",\"\",\"\",\"\",\"\"\r\n\"a\\\",b\",\"\",\"\",\"\",\"\"\r\n",
          {{u"C:\\x", u"", u"", u"", u""}, {u"a\",b", u"", u"", u"", u""}}},
-        // Standard CSV that is not the exporter's form only by an unquoted field, a lone
-        // backslash, a doubled quote, or a quote it would leave open.
+        // An unquoted field reads the same either way and proves nothing: backslashes in pairs
+        // in quoted fields are escapes.
         {"Account,Login Name,Password,Web Site,Comments\n"
          "\"Share\",\"u\",\"p\",\"\\\\nas\",\"\"",
-         {{u"Share", u"u", u"p", u"\\\\nas", u""}}},
+         {{u"Share", u"u", u"p", u"\\nas", u""}}},
+        // Standard CSV that is not the exporter's form by a lone backslash, a doubled quote, or a
+        // quote it would leave open.
         {header + "\n\"Share\",\"u\",\"p\",\"\\\\nas\\share\",\"\"",
          {{u"Share", u"u", u"p", u"\\\\nas\\share", u""}}},
         {header + "\n\"pa\"\"ss\",\"\",\"\",\"\",\"\"", {{u"pa\"ss", u"", u"", u"", u""}}},
@@ -406,7 +408,7 @@ TEST(OwnCsvImport, FilesWithUndoubledQuotesKeepEveryField) {
         {u"Mail", u"a", u"u", u"x\r\ny", u"one\",\"two\", \"2000/01/01 00:00:00\""},
         {u"Mail", u"a", u"\"", u"", u""},
         {u"Bank", u"b", u"", u"", u""},
-        {u"plain", u"a", u"u", u"p\"q", u"c"},
+        {u"plain", u" a ", u"u", u"p\"q", u"c"},
     };
     ASSERT_EQ(sink.entries.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
