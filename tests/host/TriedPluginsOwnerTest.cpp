@@ -18,10 +18,7 @@ TEST(TriedPluginsRecord, WrittenByRootInAnotherUsersFolderIsThatUsers) {
         GTEST_SKIP() << "only root can write into another user's folder";
     }
     test::TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const std::string data = dir.file("data");
-    std::filesystem::create_directory(data);
-    ASSERT_EQ(::chown(data.c_str(), test::kNobody, test::kNobody), 0);
+    const std::string data = dir.folderOf("data", test::kNobody);
     const std::string path = data + "/TriedPlugins.txt";
     TriedPlugins record(path);
     record.remember(FileIdentity{1, 2, 3, 4, 5, 6, 7});

@@ -227,10 +227,7 @@ TEST_F(FileAssociationTest, WhatRootRegistersInAnotherUsersHomeIsThatUsers) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can work in another user's home";
     }
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const std::string home = dir.file("home");
-    std::filesystem::create_directory(home);
-    ASSERT_EQ(::chown(home.c_str(), test::kNobody, test::kNobody), 0);
+    const std::string home = dir.folderOf("home", test::kNobody);
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
     const std::string program = "/opt/vlt/VLT";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,14 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::folderOf(const std::string& name, unsigned owner) const {
+    const std::string folder = file(name);
+    EXPECT_EQ(::chmod(path_.c_str(), 0755), 0);
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(::chown(folder.c_str(), owner, owner), 0);
+    return folder;
 }
 
 std::string readFile(const std::string& path) {

@@ -18,6 +18,9 @@ class TempDir {
 
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // A new folder `name` in it that belongs to `owner` (user and group), as another user's home
+    // does for tests run by root; the scratch folder is opened for that user to pass through.
+    std::string folderOf(const std::string& name, unsigned owner) const;
 
   private:
     std::filesystem::path path_;

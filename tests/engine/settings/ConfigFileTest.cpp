@@ -338,10 +338,7 @@ TEST(ConfigFile, SettingsFilesKeepTheOwnerAndModeOfTheFileTheyReplace) {
         GTEST_SKIP() << "only root can write the settings files of another user";
     }
     test::TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const std::string home = dir.file("home");
-    std::filesystem::create_directory(home);
-    ASSERT_EQ(::chown(home.c_str(), test::kNobody, test::kNobody), 0);
+    const std::string home = dir.folderOf("home", test::kNobody);
     const std::string config = home + "/Config.ini";
     RecentFiles recent(home + "/Recent.ini");
     const std::string theirs = "[Someone]\r\nElse = 1\r\n";

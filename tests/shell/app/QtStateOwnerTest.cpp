@@ -24,10 +24,7 @@ TEST(QtRequesters, TheChoosersOwnStateInAnotherUsersHomeIsThatUsers) {
         GTEST_SKIP() << "only root can write into another user's home";
     }
     test::TempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const std::string config = dir.file("config");
-    std::filesystem::create_directory(config);
-    ASSERT_EQ(::chown(config.c_str(), test::kNobody, test::kNobody), 0);
+    const std::string config = dir.folderOf("config", test::kNobody);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(config));
     test::FakePrompter prompter;
