@@ -97,6 +97,10 @@ std::string AtomicFile::errorText() const {
 
 // Finds the file really written and whether it exists; false when it may not be written.
 bool AtomicFile::resolveTarget(bool& exists, struct stat& existing) {
+    // An empty path names no file, not one in the working directory: no data folder, say.
+    if (target_.empty()) {
+        return fail(EINVAL);
+    }
     resolved_ = target_;
     // A file of the program's own gets a fresh file renamed over its name: whatever lies there
     // (a link, a FIFO, a file someone else planted) is never opened nor followed.
@@ -110,8 +114,7 @@ bool AtomicFile::resolveTarget(bool& exists, struct stat& existing) {
         }
         return true;
     }
-    if (followDangling_ &&
-        (target_.empty() || target_.back() == '/' || !followLinks(target_, resolved_))) {
+    if (followDangling_ && (target_.back() == '/' || !followLinks(target_, resolved_))) {
         return fail(EINVAL);
     }
     exists = ::stat(resolved_.c_str(), &existing) == 0;

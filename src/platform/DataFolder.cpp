@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <vector>
 
 #include "common/Folders.h"
@@ -13,6 +14,8 @@ namespace vlt {
 namespace {
 
 constexpr const char* kDataSubfolder = "Orvelline/Orvelline Vaultwick/";
+// As the system's own limit on links in one path.
+constexpr int kMaxLinks = 40;
 
 bool isRegularFile(const std::string& path) {
     struct stat info {};
@@ -42,13 +45,75 @@ std::string homeFolder(const std::function<const char*(const char*)>& getenv) {
     return {};
 }
 
-// The per-user folder, or "" (the working directory) when no home can be found.
+// The per-user folder, or "./" (the working directory) when no home can be found.
 std::string userDataFolder(const std::function<const char*(const char*)>& getenv) {
     const std::string base = XdgConfigHome(getenv);
     if (base.empty()) {
-        return {};
+        return "./";
     }
     return (base == "/" ? base : base + "/") + kDataSubfolder;
+}
+
+// Pushes the names of `path` onto `names` so that the first name is popped first.
+void pushNames(const std::string& path, std::vector<std::string>& names) {
+    std::size_t end = path.size();
+    while (end > 0) {
+        const std::size_t slash = path.rfind('/', end - 1);
+        const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (end > start) {
+            names.push_back(path.substr(start, end - start));
+        }
+        end = slash == std::string::npos ? 0 : slash;
+    }
+}
+
+// Walks the absolute `folder` from the root as the system resolves it, into every link's target, up
+// to the first missing level. A link of another user's (not this user's nor root's) may lead only
+// into a folder of that user's: otherwise that user decides where this program's files go, such as
+// into a folder of root's when root works in their home. Returns the first link that leads
+// elsewhere, or "".
+std::string foreignLinkOnTheWay(const std::string& folder) {
+    std::vector<std::string> names;
+    pushNames(folder, names);
+    std::string at;  // the levels resolved so far, no link among them; "" is the root
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        if (name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            at = at.substr(0, at.rfind('/'));
+            continue;
+        }
+        const std::string level = at + "/" + name;
+        struct stat info {};
+        if (::lstat(level.c_str(), &info) != 0) {
+            return {};  // the rest is yet to be made, as folders
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            at = level;
+            continue;
+        }
+        struct stat target {};
+        if (info.st_uid != ::geteuid() && info.st_uid != 0 &&
+            (::stat(level.c_str(), &target) != 0 || target.st_uid != info.st_uid)) {
+            return level;
+        }
+        char named[PATH_MAX];
+        const ssize_t length = ::readlink(level.c_str(), named, sizeof named);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof named ||
+            ++links > kMaxLinks) {
+            return {};  // no path leads through it: nothing can be made behind it
+        }
+        const std::string linkText(named, static_cast<std::size_t>(length));
+        if (linkText.front() == '/') {
+            at.clear();
+        }
+        pushNames(linkText, names);
+    }
+    return {};
 }
 
 }  // namespace
@@ -79,11 +144,21 @@ ProgramPaths ChooseProgramPaths(const std::string& programFile,
         paths.DataFolder = paths.ProgramFolder;
     } else {
         paths.DataFolder = userDataFolder(getenv);
-        CreateFolders(paths.DataFolder, 0700);
+        // Checked again once made: a link put on the way meanwhile counts as well.
+        paths.ForeignLink = foreignLinkOnTheWay(paths.DataFolder);
+        if (paths.ForeignLink.empty()) {
+            CreateFolders(paths.DataFolder, 0700);
+            paths.ForeignLink = foreignLinkOnTheWay(paths.DataFolder);
+        }
+        if (!paths.ForeignLink.empty()) {
+            paths.DataFolder.clear();
+            return paths;
+        }
     }
     paths.ConfigPath = paths.DataFolder + "Config.ini";
     paths.RecentPath = paths.DataFolder + "Recent.ini";
     paths.LogPath = paths.DataFolder + "VLT.log";
+    paths.TriedPluginsPath = paths.DataFolder + "TriedPlugins.txt";
     return paths;
 }
 

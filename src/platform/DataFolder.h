@@ -9,20 +9,27 @@
 
 namespace vlt {
 
+// Without a usable data folder, DataFolder and the paths in it are "": nothing is kept.
 struct ProgramPaths {
-    std::string ProgramFolder;  // the program file's folder, ending in "/"
-    std::string DataFolder;     // ends in "/"; "" (the working directory) when no home is known
-    std::string ConfigPath;     // DataFolder + "Config.ini"
-    std::string RecentPath;     // DataFolder + "Recent.ini"
-    std::string LogPath;        // DataFolder + "VLT.log"
-    int PortableMode = 0;       // 1 when the files live beside the program
+    std::string ProgramFolder;     // the program file's folder, ending in "/"
+    std::string DataFolder;        // ends in "/"; "./" (the working directory) without a home
+    std::string ConfigPath;        // DataFolder + "Config.ini"
+    std::string RecentPath;        // DataFolder + "Recent.ini"
+    std::string LogPath;           // DataFolder + "VLT.log"
+    std::string TriedPluginsPath;  // DataFolder + "TriedPlugins.txt"
+    // The link of another user's on the way to the per-user folder that leads into a folder not
+    // theirs, which leaves no data folder; else "".
+    std::string ForeignLink;
+    int PortableMode = 0;  // 1 when the files live beside the program
 };
 
 // Chooses the folders for the program file at `programFile`. Portable when a regular file
 // "Config.ini" is beside it; otherwise $XDG_CONFIG_HOME (an absolute path; else $HOME/.config)
 // + "/Orvelline/Orvelline Vaultwick/", whose missing levels are created owner-only (failures
-// are ignored: the settings reader reports a folder it cannot write to). `getenv` is injectable
-// for tests.
+// are ignored: the settings reader reports a folder it cannot write to). A symbolic link on the
+// way owned by another user than this one and root is followed only into a folder of that user's;
+// any other leaves no data folder, and nothing is made behind it. `getenv` is injectable for
+// tests.
 ProgramPaths ChooseProgramPaths(const std::string& programFile,
                                 const std::function<const char*(const char*)>& getenv = ::getenv);
 

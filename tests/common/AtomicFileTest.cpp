@@ -90,6 +90,20 @@ TEST(AtomicFile, AMissingFolderFailsToOpen) {
     EXPECT_FALSE(file.commit());
 }
 
+// Without a data folder the settings have an empty path: it names no file, and nothing in the
+// working directory is made or swept away for it.
+TEST(AtomicFile, AnEmptyPathNamesNoFile) {
+    test::TempDir dir;
+    test::writeFile(dir.file("..tmp-abc123"), "a file of the working directory");
+    const std::filesystem::path workingDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    AtomicFile file("", plainWriter);
+    const bool opened = file.open();
+    std::filesystem::current_path(workingDirectory);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
 TEST(AtomicFile, ALinkedTargetUpdatesTheFileItPointsTo) {
     test::TempDir dir;
     std::filesystem::create_directory(dir.path() / "synced");

@@ -140,6 +140,18 @@ bool Application::start(const QStringList& arguments) {
     QApplication::setWindowIcon(ProgramIcon());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName).section(u'.', 0, 0));
     paths_ = ChooseProgramPaths(programFile_);
+    if (!paths_.ForeignLink.empty()) {
+        // The trace log would lie behind that link as well: the reason goes to the error output.
+        // The names are that user's to choose, so no control character of theirs reaches the
+        // terminal.
+        std::string link = paths_.ForeignLink;
+        std::replace_if(
+            link.begin(), link.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+        std::fprintf(stderr,
+                     "The settings are not kept: \"%s\" is another user's link to a folder not "
+                     "theirs.\n",
+                     link.c_str());
+    }
     ReadConfig(e.settings, e.desktop, paths_.ConfigPath, e.writer);
     e.ConfigPath = paths_.ConfigPath;
     e.Recent = RecentFiles(paths_.RecentPath);
@@ -159,7 +171,7 @@ bool Application::start(const QStringList& arguments) {
     trace(u"Loading plugins");
     // A plugin file is tried in a process of its own only the first time it is loaded, and again
     // after it changed.
-    plugins_->trial.record = paths_.DataFolder + "TriedPlugins.txt";
+    plugins_->trial.record = paths_.TriedPluginsPath;
     plugins_->VLT_Plugin_LoadFolder(pluginFolder());
     trace(u"Done loading plugins");
     // A broken installation (the trial program missing, say) loses plugins that the trace log
