@@ -179,7 +179,9 @@ void TriedPlugins::loading(const FileIdentity& file) {
     }
     note_.reset(::open(path_.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (!note_ || ::fstat(note_.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Only the record itself takes the note: never another file linked in under its name.
+    if (!note_ || ::fstat(note_.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_nlink != 1) {
         note_.reset();
         return;
     }

@@ -214,5 +214,25 @@ TEST(TriedPluginsRecord, ALoadingNoteOfAnEarlierBootCountsForNothing) {
     EXPECT_EQ(record.refusal(FileIdentity{1, 2, 3, 4, 5, 6, 8}), u"");
 }
 
+// The note is written into the record in place: a record with another name too (someone's file
+// linked in under its name) takes none, so that no other file ever changes.
+TEST(TriedPluginsRecord, ALoadingNoteGoesIntoTheRecordAloneNeverIntoALinkedFile) {
+    test::TempDir data;
+    const std::string path = data.file("TriedPlugins.txt");
+    const std::string content = "VLT tried plugins\n1 2 3 4 5 6 7\n";
+    test::writeFile(path, content);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked);
+        if (linked) {
+            ASSERT_EQ(::link(path.c_str(), data.file("someones-file").c_str()), 0);
+        }
+        TriedPlugins record(path);
+        record.loading(FileIdentity{1, 2, 3, 4, 5, 6, 7});
+        EXPECT_EQ(test::readFile(path) != content, !linked);
+        record.loaded();
+        EXPECT_EQ(test::readFile(path), content);
+    }
+}
+
 }  // namespace
 }  // namespace vlt
