@@ -33,9 +33,22 @@ TEST(TextFile, UnmarkedBytesAreUtf8WhereValidUnlessWindows1252OutvotesIt) {
         {"\xC4rger \xFC"
          "ber \xD6l: \xDF\x80\r\ncaf\xE9"sv,
          u"\u00c4rger \u00fcber \u00d6l: \u00df\u20ac\r\ncaf\u00e9", u""},
+        // A line typed in UTF-8 into a Windows-1252 file reads as UTF-8, and is named; a letter
+        // and a sign of another line that form a character of another script ("\xDF\x93", U+07D3)
+        // do not make it UTF-8.
+        {"Caf\xE9,p\xE4ssw\xF6rd,\xDC"
+         "bel,\xC4rger\r\nK\xC3\xB6ln \xE2\x82\xAC\nGru\xDF\x93\r\xC3\xA9"sv,
+         u"Caf\u00e9,p\u00e4ssw\u00f6rd,\u00dcbel,\u00c4rger\r\nK\u00f6ln "
+         u"\u20ac\nGru\u00df\u201c\r\u00e9",
+         u"2 lines were UTF-8 in a Windows-1252 file (the first line 2): their characters were "
+         u"read as UTF-8"},
         // UTF-8 with a stray Windows-1252 byte: only that byte is read otherwise.
         {"K\xC3\xB6ln\r\nCaf\xE9 \xE2\x82\xAC"sv, u"K\u00f6ln\r\nCaf\u00e9 \u20ac",
          oneLine(2, kStray)},
+        // A letter and a sign that form a character of another script count a quarter: one
+        // stray byte outvotes three of them.
+        {"Gru\xDF\x99,\xDF\xBF,\xD6\x9F,\x80"sv,
+         u"Gru\u00df\u2122,\u00df\u00bf,\u00d6\u0178,\u20ac", u""},
         // One UTF-8 character against one stray byte: UTF-8 wins the tie.
         {"\xC3\xA9\n\x80"sv, u"\u00e9\n\u20ac", oneLine(2, kStray)},
         // CR, LF and CR LF each end one line; lines with strays are counted, not the bytes.
