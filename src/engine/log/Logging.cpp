@@ -1,6 +1,7 @@
 #include "engine/log/Logging.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,14 +29,19 @@ int TraceLog::Log_Open(const std::string& path) {
     }
     // Append, never truncate; the log may name files and folders, so it is owner-only. A FIFO
     // or device in its place is no log: writing to it could block every traced step. Nor is a
-    // link, which could send the lines into someone else's file. A log made now is the folder
-    // owner's, as every new file of the program.
+    // link, symbolic or hard, which could send the lines into someone else's file. A log made now
+    // is the folder owner's, as every new file of the program.
     constexpr int kAppend = O_WRONLY | O_APPEND | O_NOFOLLOW;
     int fd = OpenRegularFile(path, kAppend | O_CREAT | O_EXCL, 0600, nullptr);
     if (fd >= 0) {
         GiveFolderOwner(fd, FolderOf(path));
     } else if (errno == EEXIST) {
         fd = OpenRegularFile(path, kAppend, 0, nullptr);
+    }
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || info.st_nlink != 1)) {
+        ::close(fd);  // another name of the same file may be someone else's
+        fd = -1;
     }
     if (fd < 0) {
         return 0;

@@ -64,7 +64,8 @@ TEST_F(LogFixture, AFifoOrDeviceIsNoLog) {
     EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
-// A link at the log's name could send the lines into someone else's file: it is no log either.
+// A link at the log's name could send the lines into someone else's file: it is no log either,
+// whether a symbolic or a hard link.
 TEST_F(LogFixture, ALinkIsNoLog) {
     const std::string other = dir.file("other.txt");
     test::writeFile(other, "someone's own");
@@ -75,6 +76,12 @@ TEST_F(LogFixture, ALinkIsNoLog) {
     std::filesystem::remove(other);  // dangling, the link still creates nothing
     EXPECT_EQ(log.Log_Open(path), 0);
     EXPECT_FALSE(std::filesystem::exists(other));
+    // Nor is a file that has another name too: someone's file linked in under the log's name.
+    std::filesystem::remove(path);
+    test::writeFile(other, "someone's own");
+    std::filesystem::create_hard_link(other, path);
+    EXPECT_EQ(log.Log_Open(path), 0);
+    EXPECT_EQ(test::readFile(other), "someone's own");
 }
 
 TEST_F(LogFixture, WithoutAnOpenLogNothingIsWritten) {
