@@ -145,6 +145,32 @@ TEST(CsvFidelity, AHandTypedLineLeavesAnExportInItsQuoting) {
               u"3): it was read as standard CSV.");
 }
 
+TEST(CsvFidelity, AnUnquotedBrokenRecordNeverTakesTheRecordsAfterIt) {
+    // Quoted only where a field needs it, as spreadsheets save it: a comment that goes on over
+    // lines until its quote closes stays whole, while a comment's quote left open ends with its
+    // line.
+    std::string text =
+        "Group,Account,Login Name,Password,Comments,Date\r\n"
+        "G,multi,u,p,\"line one\r\nline, two\r\nend\",2009/07/14 08:05:09\r\n"
+        "G,first,u,p,\"open,2009/07/14 08:05:09\r\n";
+    for (int i = 0; i < 1000; ++i) {
+        text += "G,a" + std::to_string(i) + ",u,p,,2009/07/14 08:05:09\r\n";
+    }
+    RecordingSink sink;
+    const ImportResult result = ImportCsv_ReadBytes(text, sink);
+    EXPECT_EQ(result.Text,
+              u"File imported, but 1 record had a quote out of place (line 5): its fields may be "
+              u"split wrongly.");
+    ASSERT_EQ(sink.entries.size(), 1002u);
+    const Fields fields = ownFields(sink);
+    EXPECT_EQ(fields[0], (std::vector<std::u16string>{u"G", u"multi", u"u", u"p",
+                                                      u"line one\r\nline, two\r\nend"}));
+    EXPECT_EQ(fields[1], (std::vector<std::u16string>{u"G", u"first", u"u", u"p",
+                                                      u"open,2009/07/14 08:05:09"}));
+    EXPECT_EQ(fields[2], (std::vector<std::u16string>{u"G", u"a0", u"u", u"p", u""}));
+    EXPECT_EQ(fields[1001], (std::vector<std::u16string>{u"G", u"a999", u"u", u"p", u""}));
+}
+
 // The peak of resident memory since the mark, past what was resident at the mark.
 class MemoryPeak {
   public:
