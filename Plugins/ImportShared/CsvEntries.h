@@ -3,6 +3,8 @@
 // handed over as it is read, with the progress bar following the text. Records that had to be
 // completed or guessed are imported as read, and the closing message names them.
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 namespace vlt::import {
 
 // records: the reader past the header, with next(fields), firstLine(), lastLine(), guessed() and
-// position() (of textSize); a record is incomplete below `used` fields and loses fields past
-// `columns`. fill(record, entry) sets the entry's group and fields from one record. The notes on
-// the records are added to notes. Returns how many entries were handed over.
+// position() (of textSize); a record is incomplete below `used` fields and loses what a field
+// past `columns` holds (an empty one, as a trailing comma makes, loses nothing). A record is
+// named by its first and last line in every note. fill(record, entry) sets the entry's group and
+// fields from one record. The notes on the records are added to notes. Returns how many entries
+// were handed over.
 template <typename Records, typename Fill>
 std::size_t addCsvEntries(Records& records, std::size_t textSize, std::size_t used,
                           std::size_t columns, ImportSink& sink, std::vector<std::u16string>& notes,
@@ -28,10 +32,12 @@ std::size_t addCsvEntries(Records& records, std::size_t textSize, std::size_t us
     std::size_t added = 0;
     while (records.next(fields)) {
         if (fields.size() < used) {
-            incomplete.add(records.firstLine());
+            incomplete.add(records.firstLine(), records.lastLine());
         }
-        if (fields.size() > columns) {
-            overlong.add(records.firstLine());
+        if (fields.size() > columns &&
+            std::any_of(fields.begin() + static_cast<std::ptrdiff_t>(columns), fields.end(),
+                        [](const std::u16string& field) { return !field.empty(); })) {
+            overlong.add(records.firstLine(), records.lastLine());
         }
         if (records.guessed()) {
             misquoted.add(records.firstLine(), records.lastLine());

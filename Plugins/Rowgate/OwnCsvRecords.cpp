@@ -121,6 +121,20 @@ bool quotesBalance(std::u16string_view line) {
     return std::count(line.begin(), line.end(), u'"') % 2 == 0;
 }
 
+// Whether a line is a record of the layout by itself: of the first or second way, or six fields
+// by the general rules with every quote in place (as a file quoted only where a field needs it
+// holds them).
+bool wholeRecord(std::u16string_view line) {
+    if (readLayout(line, nullptr) != kNone) {
+        return true;
+    }
+    CsvRecords reader(line, CsvQuoting::Doubled);
+    CsvRecord fields;
+    const bool whole = reader.next(fields) && !reader.guessed() && fields.size() == kFields;
+    wipe(fields);
+    return whole;
+}
+
 }  // namespace
 
 std::size_t OwnCsvRecords::lineEnd(std::size_t at) const {
@@ -142,7 +156,7 @@ std::size_t OwnCsvRecords::runOnEnd(std::size_t end) const {
         const std::size_t next = pastLineEnd(end);
         const std::size_t nextEnd = lineEnd(next);
         const std::u16string_view line = text_.substr(next, nextEnd - next);
-        if (readLayout(line, nullptr) != kNone) {
+        if (wholeRecord(line)) {
             break;  // a whole record by itself
         }
         end = nextEnd;

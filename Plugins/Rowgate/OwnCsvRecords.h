@@ -18,9 +18,10 @@
 // pairs fits the first way, so each pair reads as one quote whichever way it was written.
 //
 // A record is read from its own lines only, so that a short or broken one never takes the next:
-// a line that is a whole record by itself (the first or second way) or whose quotes balance is
-// one record; only a line whose quotes do not balance runs on, over the lines that follow until
-// the quotes balance, but never over a line that is a whole record by itself.
+// a line that is a whole record by itself (the first or second way, or six fields by the general
+// rules with every quote in place) or whose quotes balance is one record; only a line whose
+// quotes do not balance runs on, over the lines that follow until the quotes balance, but never
+// over a line that is a whole record by itself.
 
 #include <cstddef>
 #include <string_view>

@@ -145,6 +145,73 @@ TEST(CsvFidelity, AHandTypedLineLeavesAnExportInItsQuoting) {
               u"3): it was read as standard CSV.");
 }
 
+TEST(CsvFidelity, AnUnquotedBrokenRecordNeverTakesTheRecordsAfterIt) {
+    // Quoted only where a field needs it, as spreadsheets save it: a comment that goes on over
+    // lines until its quote closes stays whole, while a comment's quote left open ends with its
+    // line.
+    std::string text =
+        "Group,Account,Login Name,Password,Comments,Date\r\n"
+        "G,multi,u,p,\"line one\r\nline, two\r\nend\",2009/07/14 08:05:09\r\n"
+        "G,first,u,p,\"open,2009/07/14 08:05:09\r\n";
+    for (int i = 0; i < 1000; ++i) {
+        text += "G,a" + std::to_string(i) + ",u,p,,2009/07/14 08:05:09\r\n";
+    }
+    RecordingSink sink;
+    const ImportResult result = ImportCsv_ReadBytes(text, sink);
+    EXPECT_EQ(result.Text,
+              u"File imported, but 1 record had a quote out of place (line 5): its fields may be "
+              u"split wrongly.");
+    ASSERT_EQ(sink.entries.size(), 1002u);
+    const Fields fields = ownFields(sink);
+    EXPECT_EQ(fields[0], (std::vector<std::u16string>{u"G", u"multi", u"u", u"p",
+                                                      u"line one\r\nline, two\r\nend"}));
+    EXPECT_EQ(fields[1], (std::vector<std::u16string>{u"G", u"first", u"u", u"p",
+                                                      u"open,2009/07/14 08:05:09"}));
+    EXPECT_EQ(fields[2], (std::vector<std::u16string>{u"G", u"a0", u"u", u"p", u""}));
+    EXPECT_EQ(fields[1001], (std::vector<std::u16string>{u"G", u"a999", u"u", u"p", u""}));
+}
+
+TEST(CsvFidelity, OnlyAFieldThatHoldsSomethingIsDroppedPastTheLayout) {
+    RecordingSink keePass;
+    const ImportResult kp = ImportKpCsv_ReadBytes(
+        "Account,Login Name,Password,Web Site,Comments\r\n"
+        "a,u,p,w,c,\r\n"
+        "\"a\",\"u\",\"p\",\"w\",\"c\",\"\",\"\"\r\n"
+        "a,u,p,w,c,,lost\r\n",
+        keePass);
+    EXPECT_EQ(kp.Text,
+              u"File imported, but 1 record had more than 5 fields (line 4): the extra fields "
+              u"were dropped.");
+    EXPECT_EQ(keePassFields(keePass), (Fields(3, {u"a", u"u", u"p", u"w", u"c"})));
+
+    RecordingSink own;
+    const ImportResult result =
+        ImportCsv_ReadBytes(kOwnHeader + "G,a,u,p,c,2009/07/14 08:05:09,\r\nG,a,u,p,c,,\r\n", own);
+    EXPECT_EQ(result.Text, u"File imported successfully!");
+    EXPECT_EQ(ownFields(own), (Fields(2, {u"G", u"a", u"u", u"p", u"c"})));
+}
+
+TEST(CsvFidelity, ARecordIsNamedByItsLinesInEveryNote) {
+    // A last field left open in the exporter's form, and a short record over two lines.
+    RecordingSink keePass;
+    const ImportResult kp = ImportKpCsv_ReadBytes(
+        kKeePassHeader + "\"a\",\"b\",\"c\",\"d\",\"e\",\"extra\r\nmore\r\n", keePass);
+    EXPECT_EQ(kp.Text,
+              u"File imported, but 1 record had more than 5 fields (lines 2-3): the extra fields "
+              u"were dropped; 1 record had a quote out of place (lines 2-3): its fields may be "
+              u"split wrongly.");
+    EXPECT_EQ(keePass.entries.size(), 1u);
+
+    RecordingSink own;
+    const ImportResult result = ImportCsv_ReadBytes(
+        kOwnHeader + "G,a,\"u\r\nv\"\r\nG,b,u,p,c,2009/07/14 08:05:09\r\n", own);
+    EXPECT_EQ(result.Text,
+              u"File imported, but 1 record was incomplete (lines 2-3): its missing fields were "
+              u"left empty.");
+    EXPECT_EQ(ownFields(own),
+              (Fields{{u"G", u"a", u"u\r\nv", u"", u""}, {u"G", u"b", u"u", u"p", u"c"}}));
+}
+
 // The peak of resident memory since the mark, past what was resident at the mark.
 class MemoryPeak {
   public:
