@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/Folders.h"
 #include "platform/DataFolder.h"
 #include "platform/DesktopEntry.h"
 
@@ -36,9 +37,15 @@ std::string AutostartEntry(const std::string& programFile) {
 }
 
 bool SetAutostart(bool on, const std::string& programFile,
-                  const std::function<const char*(const char*)>& getenv) {
+                  const std::function<const char*(const char*)>& getenv, std::string* foreignLink) {
     const std::string path = AutostartEntryPath(getenv);
     if (path.empty()) {
+        return false;
+    }
+    if (std::string link = ForeignLinkOnTheWay(FolderOf(path)); !link.empty()) {
+        if (foreignLink != nullptr) {
+            *foreignLink = std::move(link);
+        }
         return false;
     }
     if (!on) {

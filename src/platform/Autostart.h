@@ -16,8 +16,11 @@ std::string AutostartEntryPath(const std::function<const char*(const char*)>& ge
 std::string AutostartEntry(const std::string& programFile);
 
 // On: writes the entry (creating the autostart folder), replacing an older one whole. Off:
-// removes the entry when there is one. False when the file could not be written or removed.
+// removes the entry when there is one. False when the file could not be written or removed, and
+// when a link of another user's on the way leads elsewhere (see ForeignLinkOnTheWay): nothing is
+// written or removed then, and that link goes to `foreignLink` when given.
 bool SetAutostart(bool on, const std::string& programFile,
-                  const std::function<const char*(const char*)>& getenv = ::getenv);
+                  const std::function<const char*(const char*)>& getenv = ::getenv,
+                  std::string* foreignLink = nullptr);
 
 }  // namespace vlt

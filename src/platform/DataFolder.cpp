@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -67,12 +68,28 @@ void pushNames(const std::string& path, std::vector<std::string>& names) {
     }
 }
 
-// Walks the absolute `folder` from the root as the system resolves it, into every link's target, up
-// to the first missing level. A link of another user's (not this user's nor root's) may lead only
-// into a folder of that user's: otherwise that user decides where this program's files go, such as
-// into a folder of root's when root works in their home. Returns the first link that leads
-// elsewhere, or "".
-std::string foreignLinkOnTheWay(const std::string& folder) {
+}  // namespace
+
+std::string XdgConfigHome(const std::function<const char*(const char*)>& getenv) {
+    // The XDG rules ignore a relative $XDG_CONFIG_HOME.
+    const char* configHome = getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (configHome != nullptr && configHome[0] == '/') {
+        base = configHome;
+    } else {
+        std::string home = homeFolder(getenv);
+        if (home.empty()) {
+            return {};
+        }
+        base = withoutTrailingSlashes(home) + "/.config";
+    }
+    return withoutTrailingSlashes(base);
+}
+
+// The walk goes from the root as the system resolves the path, into every link's target: a link of
+// another user's lets that user decide where this program's files go, such as into a folder of
+// root's when root works in their home.
+std::string ForeignLinkOnTheWay(const std::string& folder) {
     std::vector<std::string> names;
     pushNames(folder, names);
     std::string at;  // the levels resolved so far, no link among them; "" is the root
@@ -116,22 +133,10 @@ std::string foreignLinkOnTheWay(const std::string& folder) {
     return {};
 }
 
-}  // namespace
-
-std::string XdgConfigHome(const std::function<const char*(const char*)>& getenv) {
-    // The XDG rules ignore a relative $XDG_CONFIG_HOME.
-    const char* configHome = getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (configHome != nullptr && configHome[0] == '/') {
-        base = configHome;
-    } else {
-        std::string home = homeFolder(getenv);
-        if (home.empty()) {
-            return {};
-        }
-        base = withoutTrailingSlashes(home) + "/.config";
-    }
-    return withoutTrailingSlashes(base);
+std::string ForeignLinkReason(std::string link) {
+    std::replace_if(
+        link.begin(), link.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    return "\"" + link + "\" is another user's link to a folder not theirs.";
 }
 
 ProgramPaths ChooseProgramPaths(const std::string& programFile,
@@ -145,10 +150,10 @@ ProgramPaths ChooseProgramPaths(const std::string& programFile,
     } else {
         paths.DataFolder = userDataFolder(getenv);
         // Checked again once made: a link put on the way meanwhile counts as well.
-        paths.ForeignLink = foreignLinkOnTheWay(paths.DataFolder);
+        paths.ForeignLink = ForeignLinkOnTheWay(paths.DataFolder);
         if (paths.ForeignLink.empty()) {
             CreateFolders(paths.DataFolder, 0700);
-            paths.ForeignLink = foreignLinkOnTheWay(paths.DataFolder);
+            paths.ForeignLink = ForeignLinkOnTheWay(paths.DataFolder);
         }
         if (!paths.ForeignLink.empty()) {
             paths.DataFolder.clear();

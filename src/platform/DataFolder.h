@@ -33,6 +33,15 @@ struct ProgramPaths {
 ProgramPaths ChooseProgramPaths(const std::string& programFile,
                                 const std::function<const char*(const char*)>& getenv = ::getenv);
 
+// The first symbolic link on the way to the absolute `folder`, up to its first missing level, that
+// is owned by another user than this one and root and leads elsewhere than into a folder of that
+// user's; "" when there is none. Nothing is to be made or removed behind such a link.
+std::string ForeignLinkOnTheWay(const std::string& folder);
+
+// The words that say why nothing is kept behind `link` (a ForeignLinkOnTheWay), for the error
+// output: the names are that user's to choose, so control characters are replaced by '?'.
+std::string ForeignLinkReason(std::string link);
+
 // The user's configuration folder without a trailing "/": $XDG_CONFIG_HOME when it is absolute,
 // else $HOME/.config; "" when no home can be found.
 std::string XdgConfigHome(const std::function<const char*(const char*)>& getenv = ::getenv);

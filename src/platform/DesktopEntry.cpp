@@ -4,6 +4,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Folders.h"
+#include "platform/DataFolder.h"
 
 namespace vlt {
 
@@ -126,7 +127,9 @@ std::string DesktopExecProgram(std::string_view execValue) {
 }
 
 bool WriteDesktopFile(const std::string& path, std::string_view text) {
-    if (!CreateFolders(FolderOf(path), 0777)) {
+    // Checked again once made: a link put on the way meanwhile counts as well.
+    const std::string folder = FolderOf(path);
+    if (!CreateFolders(folder, 0777) || !ForeignLinkOnTheWay(folder).empty()) {
         return false;
     }
     const FileWriter writer;

@@ -28,7 +28,8 @@ std::string DesktopEntryValue(std::string_view fileText, std::string_view key);
 std::string DesktopExecProgram(std::string_view execValue);
 
 // Writes a desktop file (readable by everyone, like the ones a package installs), creating its
-// folders and replacing an older file whole. False when it could not be written.
+// folders and replacing an older file whole. False when it could not be written, or when a link
+// of another user's on the way to its folder leads elsewhere (see ForeignLinkOnTheWay).
 bool WriteDesktopFile(const std::string& path, std::string_view text);
 
 }  // namespace vlt

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/RegularFile.h"
+#include "platform/DataFolder.h"
 #include "platform/DesktopEntry.h"
 #include "platform/InstalledEntry.h"
 #include "platform/XdgFiles.h"
@@ -176,8 +177,16 @@ void updateMimeDatabase(const fs::path& mimeFolder) {
 
 }  // namespace
 
-bool ApplyFileAssociation(bool on, const std::string& programPath) {
+bool ApplyFileAssociation(bool on, const std::string& programPath, std::string* foreignLink) {
     const XdgPlaces at = places();
+    for (const fs::path& file : {at.mimePackage, at.icon, at.userEntry, at.mimeApps}) {
+        if (std::string link = ForeignLinkOnTheWay(file.parent_path().string()); !link.empty()) {
+            if (foreignLink != nullptr) {
+                *foreignLink = std::move(link);
+            }
+            return false;
+        }
+    }
     bool done = true;
     // The entry that starts this program stays, whoever wrote it: it is how the desktop starts it.
     if (isShadowingCopy(readText(at.shadowingCopy)) &&

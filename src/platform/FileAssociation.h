@@ -23,7 +23,10 @@ inline constexpr const char* kUserDesktopFileName = "orvelline-vaultwick-user.de
 // On: registers `programPath` (absolute) as the opener of ".vlt" files, replacing an earlier
 // registration. Off: removes what registering wrote; other programs' lines of mimeapps.list
 // stay. Both remove the copy of the shipped entry that earlier versions wrote under the
-// installed entry's name. True when every file was written or removed.
-bool ApplyFileAssociation(bool on, const std::string& programPath);
+// installed entry's name. True when every file was written or removed. Behind a link of another
+// user's that leads elsewhere (see ForeignLinkOnTheWay) nothing is written or removed: false, and
+// that link in `foreignLink` when given.
+bool ApplyFileAssociation(bool on, const std::string& programPath,
+                          std::string* foreignLink = nullptr);
 
 }  // namespace vlt

@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
+#include <QSettings>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "common/AsciiCase.h"
+#include "common/Folders.h"
 #include "common/Trim.h"
 #include "common/Utf.h"
 #include "engine/Version.h"
@@ -142,15 +145,16 @@ bool Application::start(const QStringList& arguments) {
     paths_ = ChooseProgramPaths(programFile_);
     if (!paths_.ForeignLink.empty()) {
         // The trace log would lie behind that link as well: the reason goes to the error output.
-        // The names are that user's to choose, so no control character of theirs reaches the
-        // terminal.
-        std::string link = paths_.ForeignLink;
-        std::replace_if(
-            link.begin(), link.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
-        std::fprintf(stderr,
-                     "The settings are not kept: \"%s\" is another user's link to a folder not "
-                     "theirs.\n",
-                     link.c_str());
+        std::fprintf(stderr, "The settings are not kept: %s\n",
+                     ForeignLinkReason(paths_.ForeignLink).c_str());
+    }
+    // Qt's file chooser keeps its state in the configuration folder. Behind a link of another
+    // user's that leads elsewhere it keeps none: its path then names no folder that can be made.
+    const QSettings qtState(QSettings::UserScope, QStringLiteral("QtProject"));
+    if (!ForeignLinkOnTheWay(FolderOf(QFile::encodeName(qtState.fileName()).toStdString()))
+             .empty()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null"));
     }
     ReadConfig(e.settings, e.desktop, paths_.ConfigPath, e.writer);
     e.ConfigPath = paths_.ConfigPath;

@@ -1,10 +1,14 @@
 #include "shell/main/Configuration.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "common/Utf.h"
 #include "engine/session/Help.h"
 #include "engine/session/SettingsCommands.h"
 #include "engine/vault/Engine.h"
 #include "platform/Autostart.h"
+#include "platform/DataFolder.h"
 #include "platform/FileAssociation.h"
 #include "shell/dialogs/SettingsWindow.h"
 #include "shell/main/BossKey.h"
@@ -32,13 +36,36 @@ void OpenSettingsWindow(Engine& engine, MainWindow& window, const std::string& p
     ApplyMainSettings(engine, *edited);
     window.applyLook();
     const MainSettings& m = engine.settings.Main;
-    // Failures of the association and of the start-up entry are not reported: the setting stays
-    // as chosen and is applied again on the next Apply.
-    if (!portable) {
-        ApplyFileAssociation(m.AssociateVLT == 1, programFile);
-    }
+    // A failure leaves the setting as chosen: it is applied again on the next Apply.
+    std::string associationLink;
+    std::string autostartLink;
+    const bool associated =
+        portable || ApplyFileAssociation(m.AssociateVLT == 1, programFile, &associationLink);
     window.registerBossKey();
-    SetAutostart(m.Autostart == 1, programFile);
+    const bool autostarted = SetAutostart(m.Autostart == 1, programFile, ::getenv, &autostartLink);
+    // Where one link of another user's stops both, it is named once.
+    if (!associationLink.empty()) {
+        std::fprintf(stderr, "%s: %s\n",
+                     associationLink == autostartLink
+                         ? "The file association and the automatic start are not set"
+                         : "The file association is not set",
+                     ForeignLinkReason(associationLink).c_str());
+    }
+    if (!autostartLink.empty() && autostartLink != associationLink) {
+        std::fprintf(stderr, "The automatic start is not set: %s\n",
+                     ForeignLinkReason(autostartLink).c_str());
+    }
+    std::u16string failed;
+    if (!associated) {
+        failed = u"The .vlt file association could not be set.";
+    }
+    if (!autostarted) {
+        failed += (failed.empty() ? u"" : u"\n") +
+                  std::u16string(u"The automatic start could not be set.");
+    }
+    if (!failed.empty()) {
+        engine.desktop.Message(u"Warning", failed, MessageIcon::Warning);
+    }
     if (window.startIdleGuards) {
         window.startIdleGuards();
     }

@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
 #include <filesystem>
 
 #include "ChildProcess.h"
 #include "ShellFixture.h"
+#include "shell/app/QtDesktop.h"
 
 namespace vlt::test {
 namespace {
@@ -91,6 +96,36 @@ TEST_F(ForeignSettingsLink, IntoTheUsersOwnFolderEverythingIsKeptThere) {
         SCOPED_TRACE(name);
         EXPECT_EQ(statOf(users + "/" + name).st_uid, kNobody);
     }
+}
+
+// The whole configuration home a link of the user's into a folder of root's: Qt's file chooser,
+// which keeps its state there, keeps none behind it.
+TEST_F(ForeignSettingsLink, QtKeepsNoStateOfItsOwnBehindTheLink) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can start in a home whose links are another user's";
+    }
+    const std::string roots = home.file("roots");
+    std::filesystem::create_directories(roots);
+    const std::string link = home.file("config");
+    std::filesystem::remove_all(link);
+    std::filesystem::create_directory_symlink(roots, link);
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+    // Where Qt, started in this home, keeps its own state.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(link));
+    startWith();
+    QtDesktop chooser(prompter);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+        }
+    });
+    closer.start(20);
+    chooser.requesters().openFile(nullptr, QStringLiteral("Open"), QStringLiteral("All (*)"));
+    closer.stop();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    EXPECT_EQ(filesIn(roots), 0u);
 }
 
 }  // namespace

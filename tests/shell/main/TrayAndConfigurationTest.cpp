@@ -1,5 +1,7 @@
 // The tray, the configuration window, help and the about box, driven through the main window's
 // commands.
+#include <fcntl.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,8 +17,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "FileAssociationCheck.h"
 #include "ShellFixture.h"
 #include "TempDir.h"
@@ -167,6 +171,47 @@ TEST_F(TrayAndConfiguration, ApplyTakesEveryPageIntoEffectAndEscapeChangesNothin
     EXPECT_FALSE(std::filesystem::exists(configPath()));
     EXPECT_TRUE(window.entryList()->showGrid());
     EXPECT_EQ(prompter.prompts.back().caption, "OK");
+}
+
+// Root applying in another user's home whose data home is that user's link into a folder of
+// root's: the association is not set there, Apply says so, and the error output says why.
+TEST_F(TrayAndConfiguration, ApplyTellsThatTheAssociationCannotGoBehindAnotherUsersLink) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make another user's links";
+    }
+    const std::string roots = home.file("roots");
+    std::filesystem::create_directories(roots);
+    const std::string link = home.file("data");  // the fixture's XDG_DATA_HOME
+    std::filesystem::remove_all(link);
+    std::filesystem::create_directory_symlink(roots, link);
+    ASSERT_EQ(::lchown(link.c_str(), test::kNobody, test::kNobody), 0);
+    start();
+
+    const std::string caught = home.file("stderr");
+    const int saved = ::dup(2);
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(file, 2);
+    configure([](SettingsWindow& w) {
+        child<QCheckBox>(&w, "associateVLT")->setChecked(true);
+        child<QCheckBox>(&w, "autostart")->setChecked(true);
+        child<QPushButton>(&w, "applyButton")->click();
+    });
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+
+    EXPECT_EQ(test::filesIn(roots), 0u);
+    // The link stops the association only.
+    EXPECT_TRUE(std::filesystem::exists(AutostartEntryPath()));
+    EXPECT_EQ(promptTexts(),
+              QStringList{QStringLiteral("The .vlt file association could not be set.")});
+    // Said once, whatever Qt itself prints there.
+    const std::string error = test::readFile(caught);
+    const std::string reason = "The file association is not set: \"" +
+                               std::filesystem::canonical(home.path()).string() +
+                               "/data\" is another user's link to a folder not theirs.\n";
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+    EXPECT_EQ(error.find("another user's"), error.rfind("another user's")) << error;
 }
 
 TEST_F(TrayAndConfiguration, TheWindowGreysWhatItsSwitchesTurnOffAndEditsColoursAndNumbers) {
