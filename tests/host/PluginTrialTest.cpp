@@ -267,6 +267,37 @@ TEST_F(PluginTrials, TheTrialStartsWithNothingOfTheProgramsStateAndDiesWithIt) {
     EXPECT_NE(program.core, 0u);
 }
 
+// Whoever could change the trial program could run anything as this user: a trial program that
+// another user could have changed is never run, and a file not tried before is refused as
+// without one.
+TEST_F(PluginTrials, ATrialProgramOthersCouldChangeIsNotRun) {
+    test::TempDir scripts;
+    const std::string ran = folder.file("ran");
+    const std::string program = trialScript(scripts, "echo >> \"" + ran + "\"");
+    const std::string path = folder.add("SignatureOnly");
+    plugins.trial.program = program;
+    const auto refusedFor = [&](const std::string& why) {
+        EXPECT_EQ(plugins.VLT_Plugin_Load(path), 0) << why;
+        EXPECT_EQ(reason(path), "the trial program could not be run: " + program + ": " + why);
+    };
+    ASSERT_EQ(::chmod(program.c_str(), 0777), 0);
+    refusedFor("writable by others");
+    ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(scripts.path().c_str(), 0777), 0);
+    refusedFor("folder " + scripts.path().string() + " writable by others");
+    ASSERT_EQ(::chmod(scripts.path().c_str(), 0700), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);
+        refusedFor("owned by another user");
+        ASSERT_EQ(::chown(program.c_str(), 0, 0), 0);
+    }
+    EXPECT_FALSE(fs::exists(ran));
+    // As it is now, it runs (and answers nothing).
+    EXPECT_EQ(plugins.VLT_Plugin_Load(path), 0);
+    EXPECT_EQ(reason(path), "its trial gave no answer");
+    EXPECT_TRUE(fs::exists(ran));
+}
+
 // A trial that is dropped before its verdict is ended at once, not waited for, and leaves no
 // zombie behind.
 TEST(PluginTrial, ATrialNotJudgedIsKilledAndReaped) {

@@ -65,6 +65,9 @@ std::string answer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ::close(vlt::kTrialProgramFd);
+    // Run from a descriptor, the process would be listed under that descriptor's number.
+    ::prctl(PR_SET_NAME, "vlt-plugin-trial");
     // A library that crashes here leaves no core file, and a trial whose host has gone ends too.
     const struct rlimit none {};
     ::setrlimit(RLIMIT_CORE, &none);
