@@ -259,7 +259,7 @@ TEST_F(PluginTrials, TheTrialStartsWithNothingOfTheProgramsStateAndDiesWithIt) {
     EXPECT_EQ(trial.ignored & bit(SIGUSR2), 0u);
     EXPECT_EQ(trial.blocked, 0u);
     EXPECT_EQ(trial.core, 0u);
-    EXPECT_EQ(trial.death, SIGKILL);
+    EXPECT_EQ(trial.death, SIGTERM);
     EXPECT_EQ(trial.output, "/dev/null");
     // What the program had set, which the trial did not take over.
     EXPECT_NE(program.ignored & bit(SIGUSR2), 0u);
@@ -335,6 +335,41 @@ TEST_F(PluginTrials, ProcessesATrialStartedEndWithIt) {
         }
     }
     EXPECT_EQ(count, 2);
+}
+
+// What a trial started ends also when the program ends before the trial, however it ends: here a
+// plugin whose load-time code started a process and hangs.
+TEST(PluginTrial, ProcessesATrialStartedEndWhenTheProgramEnds) {
+    PluginFolder folder;
+    const std::string hanging = folder.add("Hanging");
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        const std::string pids = folder.file("pids" + std::to_string(signal));
+        const pid_t program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            ::setenv("VLT_TEST_CHILD", pids.c_str(), 1);
+            PluginTrialSettings settings;
+            settings.patience = std::chrono::seconds(30);
+            const Descriptor file(::open(hanging.c_str(), O_RDONLY | O_CLOEXEC));
+            tryPluginFile(file.get(), hanging, settings);
+            ::_exit(0);
+        }
+        pid_t started = 0;
+        for (const auto until = Clock::now() + std::chrono::seconds(10);
+             !(std::istringstream(test::readFile(pids)) >> started) && Clock::now() < until;
+             std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+        }
+        ::kill(program, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ASSERT_GT(started, 0) << "the plugin started no process";
+        const bool ended = ends(started);
+        EXPECT_TRUE(ended) << "after signal " << signal;
+        if (!ended) {
+            ::kill(started, SIGKILL);
+        }
+    }
 }
 
 }  // namespace
