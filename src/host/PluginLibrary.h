@@ -14,13 +14,9 @@ namespace vlt {
 // refused before it is read, hashed or copied.
 inline constexpr std::int64_t kMaxPluginFileSize = std::int64_t{64} << 20;
 
-// Opens the plugin file at `path` for loading, or returns -1 with the reason in `refusal`. Only a
-// complete shared library of this machine of at most kMaxPluginFileSize bytes is opened (see
-// ElfImage.h), and only a regular file that no other user could have changed: owned by this user
-// (or root), writable by no one else (group or others, by its mode or its access list), in
-// folders of which the same holds (or that have the sticky bit), links followed where no other
-// user could have replaced them. The checks are made again on the open descriptor, so the file
-// loaded from it is the file checked.
+// Opens the plugin file at `path` for loading, or returns -1 with the reason in `refusal`: a file
+// that openTrustedFile opens, and that is a complete shared library of this machine (see
+// ElfImage.h) of at most kMaxPluginFileSize bytes.
 int openPluginFile(const std::string& path, std::u16string& refusal);
 // dlopen(RTLD_NOW | RTLD_LOCAL) of the open library file `fd` (which stays the caller's to
 // close); null on failure, with dlopen's reason in *error when given, naming the file as `path`.

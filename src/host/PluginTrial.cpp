@@ -13,11 +13,13 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "common/Utf.h"
 #include "engine/text/Text.h"
 #include "host/PluginLibrary.h"
+#include "host/TrustedFile.h"
 #include "host/trial/TrialReport.h"
 
 extern char** environ;
@@ -31,15 +33,22 @@ std::u16string systemError(int error) {
     return fromUtf8(std::strerror(error));
 }
 
-// Starts the trial program with the library on kTrialLibraryFd, the pipe's write end on
-// kTrialReportFd, nothing to read or write on the standard input and output, and no other
+std::u16string cannotRun(const std::string& program, const std::u16string& why) {
+    return u"the trial program could not be run: " + fromUtf8(program) + u": " + why;
+}
+
+// Starts the trial program open on `program` with the library on kTrialLibraryFd, the pipe's write
+// end on kTrialReportFd, nothing to read or write on the standard input and output, and no other
 // descriptor of this process, as the leader of a process group of its own, so that whatever the
-// library starts there can be ended with it. The error number, 0 when it started.
-int spawnTrial(const std::string& program, int library, int report, pid_t& pid) {
-    // Both are moved above the numbers they go to first, so that neither overwrites the other.
-    const Descriptor libraryAbove(::fcntl(library, F_DUPFD_CLOEXEC, kTrialReportFd + 1));
-    const Descriptor reportAbove(::fcntl(report, F_DUPFD_CLOEXEC, kTrialReportFd + 1));
-    if (!libraryAbove || !reportAbove) {
+// library starts there can be ended with it. It is run from the very descriptor it was checked on
+// (through /proc, which the loading of plugins needs anyway), so that the file run is the file
+// checked. The error number, 0 when it started.
+int spawnTrial(int program, int library, int report, pid_t& pid) {
+    // All are moved above the numbers they go to first, so that none overwrites another.
+    const Descriptor programAbove(::fcntl(program, F_DUPFD_CLOEXEC, kTrialProgramFd + 1));
+    const Descriptor libraryAbove(::fcntl(library, F_DUPFD_CLOEXEC, kTrialProgramFd + 1));
+    const Descriptor reportAbove(::fcntl(report, F_DUPFD_CLOEXEC, kTrialProgramFd + 1));
+    if (!programAbove || !libraryAbove || !reportAbove) {
         return errno;
     }
     posix_spawn_file_actions_t actions;
@@ -48,8 +57,10 @@ int spawnTrial(const std::string& program, int library, int report, pid_t& pid) 
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, libraryAbove.get(), kTrialLibraryFd);
     posix_spawn_file_actions_adddup2(&actions, reportAbove.get(), kTrialReportFd);
+    // Open across the exec, which a script's interpreter needs; the trial program closes it.
+    posix_spawn_file_actions_adddup2(&actions, programAbove.get(), kTrialProgramFd);
     // Descriptors opened without close-on-exec, by this program or a library in it, stay here.
-    posix_spawn_file_actions_addclosefrom_np(&actions, kTrialReportFd + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kTrialProgramFd + 1);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t all;
@@ -63,7 +74,8 @@ int spawnTrial(const std::string& program, int library, int report, pid_t& pid) 
         &attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     char name[] = "vlt-plugin-trial";
     char* argv[] = {name, nullptr};
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    const std::string path = "/proc/self/fd/" + std::to_string(kTrialProgramFd);
+    const int error = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error;
@@ -221,6 +233,14 @@ PluginTrial::PluginTrial(int fd, const PluginTrialSettings& settings)
         failed_.reason = u"the trial program is not known";
         return;
     }
+    // Whoever could change the trial program could run anything as this user: it is checked as
+    // a plugin file is, and a refused one counts as a missing one.
+    std::u16string refusal;
+    const Descriptor program(openTrustedFile(settings.program, refusal));
+    if (!program) {
+        failed_.reason = cannotRun(settings.program, refusal);
+        return;
+    }
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) {
         failed_.reason = u"it could not be tried: " + systemError(errno);
@@ -228,11 +248,10 @@ PluginTrial::PluginTrial(int fd, const PluginTrialSettings& settings)
     }
     report_.reset(pipe[0]);
     const Descriptor writeEnd(pipe[1]);
-    const int error = spawnTrial(settings.program, fd, writeEnd.get(), pid_);
+    const int error = spawnTrial(program.get(), fd, writeEnd.get(), pid_);
     if (error != 0) {
         pid_ = -1;
-        failed_.reason = u"the trial program could not be run: " + fromUtf8(settings.program) +
-                         u": " + systemError(error);
+        failed_.reason = cannotRun(settings.program, systemError(error));
     }
 }
 

@@ -259,12 +259,43 @@ TEST_F(PluginTrials, TheTrialStartsWithNothingOfTheProgramsStateAndDiesWithIt) {
     EXPECT_EQ(trial.ignored & bit(SIGUSR2), 0u);
     EXPECT_EQ(trial.blocked, 0u);
     EXPECT_EQ(trial.core, 0u);
-    EXPECT_EQ(trial.death, SIGKILL);
+    EXPECT_EQ(trial.death, SIGTERM);
     EXPECT_EQ(trial.output, "/dev/null");
     // What the program had set, which the trial did not take over.
     EXPECT_NE(program.ignored & bit(SIGUSR2), 0u);
     EXPECT_NE(program.blocked & bit(SIGUSR1), 0u);
     EXPECT_NE(program.core, 0u);
+}
+
+// Whoever could change the trial program could run anything as this user: a trial program that
+// another user could have changed is never run, and a file not tried before is refused as
+// without one.
+TEST_F(PluginTrials, ATrialProgramOthersCouldChangeIsNotRun) {
+    test::TempDir scripts;
+    const std::string ran = folder.file("ran");
+    const std::string program = trialScript(scripts, "echo >> \"" + ran + "\"");
+    const std::string path = folder.add("SignatureOnly");
+    plugins.trial.program = program;
+    const auto refusedFor = [&](const std::string& why) {
+        EXPECT_EQ(plugins.VLT_Plugin_Load(path), 0) << why;
+        EXPECT_EQ(reason(path), "the trial program could not be run: " + program + ": " + why);
+    };
+    ASSERT_EQ(::chmod(program.c_str(), 0777), 0);
+    refusedFor("writable by others");
+    ASSERT_EQ(::chmod(program.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(scripts.path().c_str(), 0777), 0);
+    refusedFor("folder " + scripts.path().string() + " writable by others");
+    ASSERT_EQ(::chmod(scripts.path().c_str(), 0700), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(program.c_str(), 65534, 65534), 0);
+        refusedFor("owned by another user");
+        ASSERT_EQ(::chown(program.c_str(), 0, 0), 0);
+    }
+    EXPECT_FALSE(fs::exists(ran));
+    // As it is now, it runs (and answers nothing).
+    EXPECT_EQ(plugins.VLT_Plugin_Load(path), 0);
+    EXPECT_EQ(reason(path), "its trial gave no answer");
+    EXPECT_TRUE(fs::exists(ran));
 }
 
 // A trial that is dropped before its verdict is ended at once, not waited for, and leaves no
@@ -304,6 +335,41 @@ TEST_F(PluginTrials, ProcessesATrialStartedEndWithIt) {
         }
     }
     EXPECT_EQ(count, 2);
+}
+
+// What a trial started ends also when the program ends before the trial, however it ends: here a
+// plugin whose load-time code started a process and hangs.
+TEST(PluginTrial, ProcessesATrialStartedEndWhenTheProgramEnds) {
+    PluginFolder folder;
+    const std::string hanging = folder.add("Hanging");
+    for (const int signal : {SIGKILL, SIGTERM}) {
+        const std::string pids = folder.file("pids" + std::to_string(signal));
+        const pid_t program = ::fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            ::setenv("VLT_TEST_CHILD", pids.c_str(), 1);
+            PluginTrialSettings settings;
+            settings.patience = std::chrono::seconds(30);
+            const Descriptor file(::open(hanging.c_str(), O_RDONLY | O_CLOEXEC));
+            tryPluginFile(file.get(), hanging, settings);
+            ::_exit(0);
+        }
+        pid_t started = 0;
+        for (const auto until = Clock::now() + std::chrono::seconds(10);
+             !(std::istringstream(test::readFile(pids)) >> started) && Clock::now() < until;
+             std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+        }
+        ::kill(program, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        ASSERT_GT(started, 0) << "the plugin started no process";
+        const bool ended = ends(started);
+        EXPECT_TRUE(ended) << "after signal " << signal;
+        if (!ended) {
+            ::kill(started, SIGKILL);
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 /* A plugin whose load-time code does what a test asks of it. Built with TEST_HANG it never
- * returns from there, as a library that hangs when it is loaded; built with TEST_END it ends the
- * process loading it, as a damaged library can. Otherwise, when VLT_TEST_DESCRIPTORS names a
- * file, it adds a line to that file with the descriptors open in the process that loads it, and
- * when VLT_TEST_PROCESS names one, a line with how that process was started. */
+ * returns from there, as a library that hangs when it is loaded, having started a process that
+ * waits for ever when VLT_TEST_CHILD names a file, to which it adds that process's ID; built with
+ * TEST_END it ends the process loading it, as a damaged library can. Otherwise, when
+ * VLT_TEST_DESCRIPTORS names a file, it adds a line to that file with the descriptors open in the
+ * process that loads it, and when VLT_TEST_PROCESS names one, a line with how that process was
+ * started. */
 #define _GNU_SOURCE
 #include <dirent.h>
 #include <signal.h>
@@ -71,6 +73,20 @@ static void describeProcess(const char* file) {
 
 __attribute__((constructor)) static void atLoad(void) {
 #if defined(TEST_HANG)
+    const char* child = getenv("VLT_TEST_CHILD");
+    if (child != NULL) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (;;) {
+                pause();
+            }
+        }
+        FILE* out = fopen(child, "a");
+        if (out != NULL) {
+            fprintf(out, "%d\n", (int)pid);
+            fclose(out);
+        }
+    }
     for (;;) {
         pause();
     }

@@ -1,8 +1,10 @@
 // vlt-plugin-trial: loads one plugin library as the host's load does (dlopen, then the signature
 // and identity exports, then the icon bytes the host decodes), in a process of its own, and says
-// how that went (TrialReport.h). A library damaged inside ends this process, not the program.
+// how that went (TrialReport.h). A library damaged inside ends this process, not the program, and
+// what the library starts here ends when the trial or the program ends.
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +21,9 @@
 #include "host/trial/TrialReport.h"
 
 namespace {
+
+// The signal the end of the host sends.
+constexpr int kHostGone = SIGTERM;
 
 // One write: a report no longer than PIPE_BUF goes into the pipe whole or not at all.
 bool sendReport(const std::string& bytes) {
@@ -62,13 +67,45 @@ std::string answer() {
     return said(vlt::kTrialPassed);
 }
 
+// Ends every process of this group, this one included. The group is the trial's own (the host
+// makes the trial lead one); only the kill is called here, which is safe in a signal handler.
+void endGroup(int) {
+    ::kill(0, SIGKILL);
+}
+
+// A trial whose host has gone ends, and so do the processes the library started in its group: the
+// end of the host sends kHostGone, which ends the group. This holds while the library's load-time
+// code leaves kHostGone's handler and the parent-death signal alone; a library that changes them,
+// already misbehaving, can outlive the host with what it started, and a process that left the
+// group (in a session or group of its own) is not ended by this either.
+void endGroupWithHost() {
+    if (::getpgrp() != ::getpid()) {
+        // Not started by the host: ending the group would end whoever started this.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        return;
+    }
+    struct sigaction ending {};
+    ending.sa_handler = endGroup;
+    ::sigaction(kHostGone, &ending, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, kHostGone);
+    // A host that ended before the parent-death signal was set sends none: then no one reads the
+    // pipe any more.
+    pollfd report{vlt::kTrialReportFd, 0, 0};
+    if (::poll(&report, 1, 0) == 1 && (report.revents & POLLERR) != 0) {
+        endGroup(kHostGone);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A library that crashes here leaves no core file, and a trial whose host has gone ends too.
+    ::close(vlt::kTrialProgramFd);
+    // Run from a descriptor, the process would be listed under that descriptor's number.
+    ::prctl(PR_SET_NAME, "vlt-plugin-trial");
+    // A library that crashes here leaves no core file.
     const struct rlimit none {};
     ::setrlimit(RLIMIT_CORE, &none);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    endGroupWithHost();
     struct stat library {};
     struct stat report {};
     if (::fstat(vlt::kTrialLibraryFd, &library) != 0 || !S_ISREG(library.st_mode) ||
