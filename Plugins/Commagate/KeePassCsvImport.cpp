@@ -98,7 +98,7 @@ Comparison compareReadings(std::u16string_view text) {
 }
 
 // Either reading's first record is the header (they differ only in a header of odd quoting), so
-// that a file that is no KeePass file is refused before the rest of it is read.
+// that a file that is no KeePass file is refused before the rest of it is decoded or read.
 bool startsWithHeader(std::u16string_view text) {
     CsvRecord fields;
     const bool header =
@@ -111,16 +111,19 @@ bool startsWithHeader(std::u16string_view text) {
 }  // namespace
 
 ImportResult ImportKpCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
-    std::vector<std::u16string> notes;
-    std::u16string text = importText(bytes, notes);
-    WipeOnExit wipeText(text);
     const auto notKeePass = [] {
         return refused(u"Warning", u"The selected CSV file is not a standard KeePass 1.x CSV.",
                        kIconWarning);
     };
-    if (!startsWithHeader(text)) {
+    std::u16string firstLine = importFirstLine(bytes);
+    const bool headed = startsWithHeader(firstLine);
+    wipe(firstLine);
+    if (!headed) {
         return notKeePass();
     }
+    std::vector<std::u16string> notes;
+    std::u16string text = importText(bytes, notes);
+    WipeOnExit wipeText(text);
     // The reading with fewer lines against it, the backslash one on a tie: so a file wholly in
     // the exporter's form is read in it whatever its texts hold, and any other file wholly in
     // standard CSV as standard CSV.

@@ -29,4 +29,10 @@ class WipeOnExit {
 // the reading had to guess or replace joins the closing message's notes.
 std::u16string importText(std::string_view bytes, std::vector<std::u16string>& notes);
 
+// The text up to the end of the first line that holds more than blanks (where a reader's first
+// record starts), decoded by the same rule; the whole text when no line end follows it. A header
+// is checked on it before the whole file is decoded, at twice the file's size, so that a file of
+// another kind is refused at once.
+std::u16string importFirstLine(std::string_view bytes);
+
 }  // namespace vlt::import

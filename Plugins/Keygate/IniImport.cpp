@@ -61,10 +61,10 @@ ImportResult ImportIni_ReadBytes(std::string_view bytes, ImportSink& sink) {
     std::vector<std::u16string> notes;
     std::u16string text = importText(bytes, notes);
     WipeOnExit wipeText(text);
-    const std::vector<IniSection> sections = readIniSections(text);
+    IniSections sections(text);
+    IniSection s;
     bool found = false;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        const IniSection& s = sections[i];
+    while (sections.next(s)) {
         const std::int32_t type = s.number(u"entrytype");
         if (type == 0) {
             sink.addGroup(GroupRecord{textOf(s, u"name"), s.number(u"icon"), s.number(u"groupid"),
@@ -92,7 +92,7 @@ ImportResult ImportIni_ReadBytes(std::string_view bytes, ImportSink& sink) {
             sink.addEntry(e);
             found = true;
         }
-        sink.progressOf(i + 1, sections.size());
+        sink.progressOf(sections.position(), text.size());
     }
     return found ? importedWithNotes(notes) : nothingFound();
 }

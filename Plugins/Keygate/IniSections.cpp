@@ -4,8 +4,6 @@
 #include <iterator>
 #include <optional>
 
-#include "ImportText.h"
-#include "common/AsciiCase.h"
 #include "common/IniLines.h"
 #include "common/IniNumber.h"
 
@@ -37,127 +35,164 @@ constexpr std::u16string_view kLayoutKeys[] = {
     u"modificationdate",
     u"expirationdate",
 };
-constexpr std::u16string_view kComment = u"comment";
-constexpr std::u16string_view kExpires = u"expires";
 
 // The keys of the layout one record has set so far, by their place in kLayoutKeys.
 using SeenKeys = std::bitset<std::size(kLayoutKeys)>;
 
+// Whether a key as written is the layout's key, letter case aside.
+constexpr bool isKey(std::u16string_view written, std::u16string_view key) {
+    if (written.size() != key.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char16_t c = written[i];
+        if ((c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c) != key[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The place of a key in kLayoutKeys, or none.
 constexpr std::optional<std::size_t> layoutKey(std::u16string_view key) {
     for (std::size_t k = 0; k < std::size(kLayoutKeys); ++k) {
-        if (kLayoutKeys[k] == key) {
+        if (isKey(key, kLayoutKeys[k])) {
             return k;
         }
     }
     return std::nullopt;
 }
 
-constexpr std::size_t kExpiresKey = *layoutKey(kExpires);
+constexpr std::size_t kCommentKey = *layoutKey(u"comment");
+constexpr std::size_t kExpiresKey = *layoutKey(u"expires");
 
-// The lines of the file, CR, LF and CR LF alike ending one, with the exporter's section lines.
+using Line = IniLine<char16_t>;
+
+// The lines of the file, CR, LF and CR LF alike ending one, with the exporter's section lines:
+// each read where it is needed, none held.
 class ExportedLines {
   public:
-    explicit ExportedLines(std::u16string_view text)
-        : text_(text),
-          lines_(readIniLines(
-              text, IniSyntax{IniSyntax::LineEnds::CrOrLf, IniSyntax::SectionClose::AtLineEnd})),
-          startsRecord_(lines_.size()) {
-        // From the end backwards: whether the next line that is neither blank nor a comment
-        // sets a key of the layout.
-        bool keyFollows = false;
-        for (std::size_t i = lines_.size(); i-- > 0;) {
-            if (isSection(i)) {
-                startsRecord_[i] = keyFollows;
-            }
-            if (!isFiller(i)) {
-                keyFollows = layoutKey(key(i)).has_value();
-            }
-        }
-    }
+    explicit ExportedLines(std::u16string_view text) : text_(text) {}
 
-    std::size_t size() const { return lines_.size(); }
-    bool isSection(std::size_t i) const { return lines_[i].kind == IniLineKind::Section; }
-    bool startsRecord(std::size_t i) const { return startsRecord_[i]; }
-    // The key of a key line in lower case, "" for any other line.
-    std::u16string key(std::size_t i) const {
-        return lines_[i].kind == IniLineKind::Entry ? lowerAscii(lines_[i].name) : std::u16string();
+    bool atEnd(std::size_t at) const { return at >= text_.size(); }
+    Line line(std::size_t at) const {
+        return readIniLine(
+            text_, at, IniSyntax{IniSyntax::LineEnds::CrOrLf, IniSyntax::SectionClose::AtLineEnd});
+    }
+    // Where the line after it starts.
+    static std::size_t after(const Line& line) {
+        return line.offset + line.text.size() + line.end.size();
+    }
+    // The key of the layout a key line sets, by its place in kLayoutKeys; none for other lines.
+    static std::optional<std::size_t> key(const Line& line) {
+        return line.kind == IniLineKind::Entry ? layoutKey(line.name) : std::nullopt;
+    }
+    // Whether it is a section line whose next line that is neither blank nor a comment sets a
+    // key of the layout.
+    bool startsRecord(const Line& line) const {
+        if (line.kind != IniLineKind::Section) {
+            return false;
+        }
+        for (std::size_t at = after(line); !atEnd(at);) {
+            const Line next = this->line(at);
+            if (next.kind != IniLineKind::Blank && next.kind != IniLineKind::Comment) {
+                return key(next).has_value();
+            }
+            at = after(next);
+        }
+        return false;
     }
     // The text from `from` to the end of line `last`'s text, line ends included.
-    std::u16string_view span(std::size_t from, std::size_t last) const {
-        return text_.substr(from, lines_[last].offset + lines_[last].text.size() - from);
+    std::u16string_view span(std::size_t from, const Line& last) const {
+        return text_.substr(from, last.offset + last.text.size() - from);
     }
-    // Where the value of key line i starts: after the "=" and the one blank the layout puts there.
-    std::size_t valueStart(std::size_t i) const {
-        const IniLine<char16_t>& line = lines_[i];
+    // Where the value of a key line starts: after the "=" and the one blank the layout puts
+    // there.
+    static std::size_t valueStart(const Line& line) {
         return line.offset + line.text.size() - line.value.size() + (line.value.starts_with(u' '));
     }
-    // The last line of the comment on line i: the line before the next "Expires" key line, or
-    // line i itself when the next record starts (or the file ends) first.
-    std::size_t commentEnd(std::size_t i) const {
-        for (std::size_t j = i + 1; j < size() && !startsRecord(j); ++j) {
-            if (key(j) == kExpires) {
-                return j - 1;
+    // The last line of the comment on the given line: the line before the next "Expires" key
+    // line, or the comment's line itself when the next record starts (or the file ends) first.
+    Line commentEnd(const Line& comment) const {
+        Line last = comment;
+        for (std::size_t at = after(comment); !atEnd(at);) {
+            const Line next = line(at);
+            if (startsRecord(next)) {
+                break;
             }
+            if (key(next) == kExpiresKey) {
+                return last;
+            }
+            last = next;
+            at = after(next);
         }
-        return i;
+        return comment;
     }
 
   private:
-    bool isFiller(std::size_t i) const {
-        return lines_[i].kind == IniLineKind::Blank || lines_[i].kind == IniLineKind::Comment;
-    }
-
     std::u16string_view text_;
-    std::vector<IniLine<char16_t>> lines_;
-    std::vector<bool> startsRecord_;
 };
 
 }  // namespace
 
-IniSection::~IniSection() {
-    for (auto& key : keys) {
-        wipe(key.second);
-    }
-}
-
-const std::u16string& IniSection::text(std::u16string_view key) const {
-    static const std::u16string empty;
+std::u16string_view IniSection::text(std::u16string_view key) const {
     for (const auto& [name, value] : keys) {
         if (name == key) {
             return value;
         }
     }
-    return empty;
+    return {};
 }
 
 std::int32_t IniSection::number(std::u16string_view key) const {
     return IniNumber(text(key));
 }
 
-std::vector<IniSection> readIniSections(std::u16string_view text) {
-    const ExportedLines lines(text);
-    std::vector<IniSection> sections;
-    IniSection* record = nullptr;  // none before the first record and in a foreign section
-    SeenKeys seen;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines.isSection(i)) {
-            record = lines.startsRecord(i) ? &sections.emplace_back() : nullptr;
-            seen.reset();
-            continue;
+IniSections::IniSections(std::u16string_view text) : text_(text) {
+    skipToRecord();
+}
+
+// Lines before the first record, and a section that starts no record with its lines, are passed
+// over.
+void IniSections::skipToRecord() {
+    const ExportedLines lines(text_);
+    while (!lines.atEnd(pos_)) {
+        const Line line = lines.line(pos_);
+        if (lines.startsRecord(line)) {
+            return;
         }
-        std::u16string key = lines.key(i);
-        const std::optional<std::size_t> k = layoutKey(key);
-        if (record == nullptr || !k || seen.test(*k)) {
+        pos_ = ExportedLines::after(line);
+    }
+}
+
+bool IniSections::next(IniSection& section) {
+    section.keys.clear();
+    const ExportedLines lines(text_);
+    if (lines.atEnd(pos_)) {
+        return false;
+    }
+    SeenKeys seen;
+    std::size_t at = ExportedLines::after(lines.line(pos_));  // past the record's section line
+    while (!lines.atEnd(at)) {
+        const Line line = lines.line(at);
+        if (line.kind == IniLineKind::Section) {
+            break;
+        }
+        at = ExportedLines::after(line);
+        const std::optional<std::size_t> k = ExportedLines::key(line);
+        if (!k || seen.test(*k)) {
             continue;
         }
         seen.set(*k);
-        const bool runsOn = key == kComment && !seen.test(kExpiresKey);
-        const std::size_t last = runsOn ? lines.commentEnd(i) : i;
-        record->keys.emplace_back(std::move(key), lines.span(lines.valueStart(i), last));
-        i = last;
+        const bool runsOn = *k == kCommentKey && !seen.test(kExpiresKey);
+        const Line last = runsOn ? lines.commentEnd(line) : line;
+        section.keys.emplace_back(kLayoutKeys[*k],
+                                  lines.span(ExportedLines::valueStart(line), last));
+        at = ExportedLines::after(last);
     }
-    return sections;
+    pos_ = at;
+    skipToRecord();
+    return true;
 }
 
 }  // namespace vlt::import

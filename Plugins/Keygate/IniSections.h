@@ -16,8 +16,8 @@
 // Where no such line comes before the next record starts, or the record set "Expires" before the
 // comment, the comment is its one line.
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,19 +25,30 @@
 namespace vlt::import {
 
 struct IniSection {
-    IniSection() = default;
-    IniSection(IniSection&&) = default;
-    IniSection& operator=(IniSection&&) = default;
-    ~IniSection();  // the values hold passwords
-
     // The first value of the key ("" when missing); key in lower case.
-    const std::u16string& text(std::u16string_view key) const;
+    std::u16string_view text(std::u16string_view key) const;
     std::int32_t number(std::u16string_view key) const;
 
-    std::vector<std::pair<std::u16string, std::u16string>> keys;  // lower-cased key, value
+    // The layout's keys the record sets, in lower case, with their values: views into the text.
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> keys;
 };
 
-// The sections of the text in file order; values as written (escapes are the caller's).
-std::vector<IniSection> readIniSections(std::u16string_view text);
+// The records of a text in file order, read one at a time so that a large file takes little
+// more than its text; values as written (escapes are the caller's).
+class IniSections {
+  public:
+    explicit IniSections(std::u16string_view text);
+
+    // The next record into section; false at the end of the text.
+    bool next(IniSection& section);
+    // Where the next record starts: the text's size after the last one.
+    std::size_t position() const { return pos_; }
+
+  private:
+    void skipToRecord();
+
+    std::u16string_view text_;
+    std::size_t pos_ = 0;
+};
 
 }  // namespace vlt::import

@@ -49,22 +49,30 @@ class ImportGroups {
 ImportResult ImportCsv_ReadBytes(std::string_view bytes, ImportSink& sink) {
     // UTF-8 as the exporter writes it, a byte-order mark before the header as spreadsheets save
     // it, Windows-1252 from older programs, or UTF-16LE after its mark.
-    std::vector<std::u16string> notes;
-    std::u16string text = importText(bytes, notes);
-    WipeOnExit wipeText(text);
     CsvRecord header;
     const auto isHeader = [&header](OwnCsvRecords& records) {
         return records.next(header) && csvHeaderIs(header, {u"group", u"account", u"login name",
                                                             u"password", u"comments", u"date"});
     };
-    // The header is checked before the rest of the file is looked at, and again as the records
-    // are read.
-    OwnCsvRecords first(text, false);
-    const bool known = isHeader(first);
-    OwnCsvRecords records(text, known && exportersText(text));
-    if (!known || !isHeader(records)) {
+    const auto notOwn = [&header] {
         wipe(header);
         return refused(u"Warning", u"This is not a valid VLT CSV file.", kIconWarning);
+    };
+    // The header is checked on the first line before the rest of the file is decoded or looked
+    // at, and again as the records are read.
+    std::u16string firstLine = importFirstLine(bytes);
+    OwnCsvRecords first(firstLine, false);
+    const bool known = isHeader(first);
+    wipe(firstLine);
+    if (!known) {
+        return notOwn();
+    }
+    std::vector<std::u16string> notes;
+    std::u16string text = importText(bytes, notes);
+    WipeOnExit wipeText(text);
+    OwnCsvRecords records(text, exportersText(text));
+    if (!isHeader(records)) {
+        return notOwn();
     }
     wipe(header);
     ImportGroups groups(sink);

@@ -68,17 +68,22 @@ void classify(IniLine<Char>& line, IniSyntax syntax) {
 }
 
 template <typename Char>
+IniLine<Char> readLine(std::basic_string_view<Char> document, std::size_t at, IniSyntax syntax) {
+    const auto [length, endLength] = lineAt(document, at, syntax.lineEnds);
+    IniLine<Char> line;
+    line.offset = at;
+    line.text = document.substr(at, length);
+    line.end = document.substr(at + length, endLength);
+    classify(line, syntax);
+    return line;
+}
+
+template <typename Char>
 std::vector<IniLine<Char>> readLines(std::basic_string_view<Char> document, IniSyntax syntax) {
     std::vector<IniLine<Char>> lines;
     for (std::size_t at = 0; at < document.size();) {
-        const auto [length, endLength] = lineAt(document, at, syntax.lineEnds);
-        IniLine<Char> line;
-        line.offset = at;
-        line.text = document.substr(at, length);
-        line.end = document.substr(at + length, endLength);
-        classify(line, syntax);
-        lines.push_back(line);
-        at += length + endLength;
+        const IniLine<Char>& line = lines.emplace_back(readLine(document, at, syntax));
+        at += line.text.size() + line.end.size();
     }
     return lines;
 }
@@ -91,6 +96,10 @@ std::vector<IniLine<char>> readIniLines(std::string_view document, IniSyntax syn
 
 std::vector<IniLine<char16_t>> readIniLines(std::u16string_view document, IniSyntax syntax) {
     return readLines(document, syntax);
+}
+
+IniLine<char16_t> readIniLine(std::u16string_view document, std::size_t at, IniSyntax syntax) {
+    return readLine(document, at, syntax);
 }
 
 bool skipByteOrderMark(std::string_view& bytes) {

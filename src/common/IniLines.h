@@ -48,6 +48,10 @@ struct IniLine {
 std::vector<IniLine<char>> readIniLines(std::string_view document, IniSyntax syntax);
 std::vector<IniLine<char16_t>> readIniLines(std::u16string_view document, IniSyntax syntax);
 
+// The one line that starts at `at` (0, or just past a line end, before the document's end), for
+// a reader that walks a large document without holding all its lines.
+IniLine<char16_t> readIniLine(std::u16string_view document, std::size_t at, IniSyntax syntax);
+
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Removes a UTF-8 byte-order mark from the start of the bytes; true when there was one.

@@ -3,18 +3,21 @@
 // in bounded memory.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ImportTestSupport.h"
 #include "KeePassCsvImport.h"
 #include "OwnCsvImport.h"
+#include "common/Utf.h"
 
 namespace vlt::import {
 namespace {
 
+using test::CountingSink;
+using test::MemoryPeak;
 using test::RecordingSink;
+using test::utf16Le;
 using Fields = std::vector<std::vector<std::u16string>>;
 
 const std::string kKeePassHeader =
@@ -212,38 +215,6 @@ TEST(CsvFidelity, ARecordIsNamedByItsLinesInEveryNote) {
               (Fields{{u"G", u"a", u"u\r\nv", u"", u""}, {u"G", u"b", u"u", u"p", u"c"}}));
 }
 
-// The peak of resident memory since the mark, past what was resident at the mark.
-class MemoryPeak {
-  public:
-    MemoryPeak() {
-        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-        start_ = field("VmRSS:");
-    }
-    long grownKb() const { return field("VmHWM:") - start_; }
-
-  private:
-    static long field(const std::string& name) {
-        std::ifstream status("/proc/self/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind(name, 0) == 0) {
-                return std::stol(line.substr(name.size()));
-            }
-        }
-        return -1;
-    }
-    long start_ = 0;
-};
-
-class CountingSink : public ImportSink {
-  public:
-    void addGroup(const GroupRecord&) override {}
-    void addEntry(const EntryRecord&) override { ++entries; }
-    std::int32_t drawGroupId() override { return nextId++; }
-    void progress(int) override {}
-    std::size_t entries = 0;
-    std::int32_t nextId = 0;
-};
-
 TEST(CsvFidelity, LargeFilesAreReadInBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own bookkeeping outweighs what is measured";
@@ -278,6 +249,27 @@ TEST(CsvFidelity, LargeFilesAreReadInBoundedMemory) {
         EXPECT_EQ(ImportKpCsv_ReadBytes(wrong, sink).Ok, 0);
         EXPECT_EQ(ImportCsv_ReadBytes(wrong, sink).Ok, 0);
         EXPECT_LT(peak.grownKb(), 60'000);
+    }
+}
+
+TEST(CsvFidelity, AFileOfAnotherKindIsRefusedBeforeItIsDecoded) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own bookkeeping outweighs what is measured";
+#endif
+    // A million records under another kind of header (21 MB, twice that as text), in UTF-8 and
+    // in UTF-16LE after its mark; blank lines before the header hide nothing.
+    std::string utf8 = "\r\n  \r\n\"Acount\",\"Login\",\"Password\",\"Web Site\",\"Comments\"\r\n";
+    for (std::size_t i = 0; i < 1'000'000; ++i) {
+        utf8 += "\"a\",\"b\",\"c\",\"d\",\"e\"\r\n";
+    }
+    const std::string utf16 = "\xFF\xFE" + utf16Le(u16(utf8));
+    for (const std::string_view file : {std::string_view(utf8), std::string_view(utf16)}) {
+        CountingSink sink;
+        const MemoryPeak peak;
+        EXPECT_EQ(ImportKpCsv_ReadBytes(file, sink).Ok, 0);
+        EXPECT_EQ(ImportCsv_ReadBytes(file, sink).Ok, 0);
+        EXPECT_EQ(sink.entries, 0u);
+        EXPECT_LT(peak.grownKb(), 4'000);  // the first lines, not the file
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A sink that keeps what a reader hands over, the quit flag the window polls, and UTF-16LE files.
+// A sink that keeps what a reader hands over and one that only counts, the quit flag the window
+// polls, UTF-16LE files, and the peak memory a reader takes.
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +46,38 @@ inline std::string utf16Le(std::u16string_view text) {
     }
     return le;
 }
+
+// The peak of resident memory since the mark, past what was resident at the mark.
+class MemoryPeak {
+  public:
+    MemoryPeak() {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        start_ = field("VmRSS:");
+    }
+    long grownKb() const { return field("VmHWM:") - start_; }
+
+  private:
+    static long field(const std::string& name) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(name, 0) == 0) {
+                return std::stol(line.substr(name.size()));
+            }
+        }
+        return -1;
+    }
+    long start_ = 0;
+};
+
+// Keeps nothing, so that what a reader takes is measured alone.
+class CountingSink : public ImportSink {
+  public:
+    void addGroup(const GroupRecord&) override {}
+    void addEntry(const EntryRecord&) override { ++entries; }
+    std::int32_t drawGroupId() override { return nextId++; }
+    void progress(int) override {}
+    std::size_t entries = 0;
+    std::int32_t nextId = 0;
+};
 
 }  // namespace vlt::import::test

@@ -1,8 +1,8 @@
 // The INI reader on hand-edited files and on comments written over several lines: every other
 // value is its one line, one record's lines never reach another, numbers read as the layout
 // writes them and beyond, and odd lines are ignored (the exporter's own files are read back in
-// the round-trip tests). Then what every importer does with a path that names no regular file, or
-// too large a one.
+// the round-trip tests), in little more memory than the text. Then what every importer does with a
+// path that names no regular file, or too large a one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -244,6 +244,37 @@ TEST(IniImport, KeysLeftOutOrReorderedStayInTheirFields) {
     SCOPED_TRACE("reversed");
     check(IniKeys(kGroupKeys.rbegin(), kGroupKeys.rend()),
           IniKeys(kEntryKeys.rbegin(), kEntryKeys.rend()));
+}
+
+TEST(IniImport, LargeFilesTakeLittleMoreThanTheirText) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own bookkeeping outweighs what is measured";
+#endif
+    // 30,000 entries (10 MB) and a text as large that is no INI: besides the text (twice the
+    // file), the reader holds a record at a time.
+    constexpr std::size_t kEntries = 30'000;
+    std::string ini;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        ini += '[';
+        ini += std::to_string(i);
+        ini +=
+            "]\r\nEntryType = 1\r\nID = 7\r\nGroupID = 1\r\nGroupName = General\r\n"
+            "Account = account\r\nUser = user\r\nPassword = password\r\nURL = https://x\r\n"
+            "Comment = \\*a note\\r\\nover two lines\r\nExpires = 0\r\nCreationDate = 1\r\n"
+            "AccessDate = 2\r\nModificationDate = 3\r\nExpirationDate = 4\r\n\r\n";
+    }
+    std::string text;
+    while (text.size() < ini.size()) {
+        text += "just some text on a line\r\n";
+    }
+    for (const auto& [file, entries] : {std::pair{std::string_view(ini), kEntries},
+                                        std::pair{std::string_view(text), std::size_t{0}}}) {
+        test::CountingSink sink;
+        const test::MemoryPeak peak;
+        EXPECT_EQ(ImportIni_ReadBytes(file, sink).Ok, entries != 0 ? 1 : 0);
+        EXPECT_EQ(sink.entries, entries);
+        EXPECT_LT(peak.grownKb(), static_cast<long>(3 * file.size() / 1024));
+    }
 }
 
 // Runs the reader on a thread of its own. One still blocked after five seconds (in the open of
